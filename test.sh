@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; then the Qt-free libraries under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target. Any failure: non-zero exit.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+cd "$TM_ROOT"
+tm_ensure_packages
+
+export QT_QPA_PLATFORM=offscreen
+tm_build build/release -DCMAKE_BUILD_TYPE=Release -DTM_BENCH=ON
+ctest --test-dir build/release --output-on-failure -j "$TM_JOBS"
+
+CC=clang CXX=clang++ tm_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
+  -DTM_QT=OFF -DTM_SANITIZE=ON -DTM_FUZZ=ON
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/sanitize --output-on-failure -j "$TM_JOBS"
+
+# Fuzz smoke run: a few seconds per target, starting from its seeds when it has some.
+shopt -s nullglob
+for target in build/sanitize/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=${target##*/fuzz_}
+  work=build/sanitize/fuzz-corpus/$name
+  mkdir -p "$work"
+  seeds=()
+  [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+  echo "fuzz $name"
+  "$target" -max_total_time=4 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    "$work" "${seeds[@]}" > "build/sanitize/fuzz-$name.log" 2>&1 \
+    || { tail -n 40 "build/sanitize/fuzz-$name.log"; echo "fuzz target $name found a problem"; exit 1; }
+done
+echo "All tests, sanitizer runs and fuzz smoke runs passed."
