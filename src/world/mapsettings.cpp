@@ -1,0 +1,3 @@
+#include "world/mapsettings.h"
+
+CMapSettings g_MapSettings;
