@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <vector>
+
+// The region class icons, held by the application for the whole run and drawn by the map overlays,
+// the region dialog and the region tree. Index 0 is the application icon; index n (1 to 51) is the
+// program's class icon 1000 + n. Class n is named by string 1000 + n ("Unspecified", "Bank", ...).
+class CClassIconList
+{
+public:
+    static constexpr int kIconSize = 16;
+    static constexpr int kClassCount = 52;
+    static constexpr int kFirstNameId = 1000;
+
+    // Loads the 52 icons from the program's resources, each scaled to 16 x 16 with transparency.
+    // Answers false (and keeps what could be loaded, a missing one as an empty image) if any failed.
+    bool Build();
+    void Clear() { m_Icons.clear(); }
+
+    int GetCount() const { return static_cast<int>(m_Icons.size()); }
+    // An empty image for an index outside the list.
+    const QImage& GetImage(int index) const;
+    QIcon GetIcon(int index) const;
+
+    // The name of class n, string 1000 + n (8-bit core text), or "" when n names no class: readers of
+    // the string table stop at the first missing entry.
+    static const char* GetClassName(int classIcon);
+
+private:
+    std::vector<QImage> m_Icons;
+};
