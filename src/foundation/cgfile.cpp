@@ -1,0 +1,220 @@
+#include "foundation/cgfile.h"
+
+#include "foundation/textutil.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CGFile::~CGFile()
+{
+    CGFile::Close();
+}
+
+const char* CGFile::GetFileTitle() const
+{
+    return FileTitleOf(m_path);
+}
+
+bool CGFile::Open(const char* path, uint32_t flags)
+{
+    if (path != nullptr) {
+        Close();
+        m_path = path;
+    } else if (IsOpen()) {
+        return true;
+    }
+    m_flags = flags;
+    if (m_path.IsEmpty())
+        return false;
+    OpenFile();
+    return IsOpen();
+}
+
+bool CGFile::Close()
+{
+    if (!IsOpen())
+        return true;
+    return CloseFile();
+}
+
+bool CGFile::OpenFile()
+{
+    uint32_t flags = m_flags & OPENF_SYSTEM_MASK;
+    int mode = O_RDONLY;
+    if (flags & OPENF_READWRITE)
+        mode = O_RDWR;
+    else if (flags & OPENF_WRITE)
+        mode = O_WRONLY;
+    if (flags & OPENF_CREATE)
+        mode |= O_CREAT | O_TRUNC;
+    int handle;
+    do {
+        handle = ::open(m_path, mode | O_CLOEXEC, 0666);
+    } while (handle == -1 && errno == EINTR);
+    if (handle == -1)
+        return false;
+
+    struct stat info;
+    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(handle);
+        return false;
+    }
+    m_handle = handle;
+    m_position = 0;
+    // A file opened for reading is mapped whole; one that cannot be (a pipe, say) is read directly.
+    if ((mode & O_ACCMODE) == O_RDONLY && S_ISREG(info.st_mode) && info.st_size > 0) {
+        void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_SHARED, handle, 0);
+        if (mapped != MAP_FAILED) {
+            m_mapped = static_cast<const uint8_t*>(mapped);
+            m_mappedSize = info.st_size;
+        }
+    }
+    return true;
+}
+
+bool CGFile::CloseFile()
+{
+    bool ok = true;
+    if (m_mapped != nullptr) {
+        ::munmap(const_cast<uint8_t*>(m_mapped), static_cast<size_t>(m_mappedSize));
+        m_mapped = nullptr;
+        m_mappedSize = 0;
+    }
+    if ((m_flags & (OPENF_WRITE | OPENF_READWRITE)) && ::fsync(m_handle) != 0 && errno != EINVAL)
+        ok = false;
+    if (::close(m_handle) != 0 && errno != EINTR)
+        ok = false;
+    m_handle = -1;
+    m_position = 0;
+    return ok;
+}
+
+int64_t CGFile::GetPosition() const
+{
+    if (!IsOpen())
+        return -1;
+    if (m_mapped != nullptr)
+        return m_position;
+    return ::lseek(m_handle, 0, SEEK_CUR);
+}
+
+int64_t CGFile::Seek(int64_t offset, int origin)
+{
+    if (!IsOpen())
+        return -1;
+    if (m_mapped == nullptr)
+        return ::lseek(m_handle, offset, origin);
+    int64_t from;
+    switch (origin) {
+    case SEEK_SET:
+        from = 0;
+        break;
+    case SEEK_CUR:
+        from = m_position;
+        break;
+    case SEEK_END:
+        from = m_mappedSize;
+        break;
+    default:
+        return -1;
+    }
+    // Positions past the end are allowed, as the system allows them; reads there find nothing.
+    if ((offset < 0 && from + offset < 0) || (offset > 0 && offset > INT64_MAX - from))
+        return -1;
+    m_position = from + offset;
+    return m_position;
+}
+
+int64_t CGFile::GetLength() const
+{
+    if (!IsOpen())
+        return -1;
+    if (m_mapped != nullptr)
+        return m_mappedSize;
+    struct stat info;
+    if (::fstat(m_handle, &info) != 0)
+        return -1;
+    return info.st_size;
+}
+
+int CGFile::ReadAt(int64_t offset, void* buffer, int length) const
+{
+    if (!IsOpen() || length < 0 || offset < 0)
+        return -1;
+    if (m_mapped != nullptr) {
+        if (offset >= m_mappedSize)
+            return 0;
+        int count = static_cast<int>(std::min<int64_t>(length, m_mappedSize - offset));
+        std::memcpy(buffer, m_mapped + offset, static_cast<size_t>(count));
+        return count;
+    }
+    int total = 0;
+    while (total < length) {
+        ssize_t got = ::pread(m_handle, static_cast<char*>(buffer) + total,
+                              static_cast<size_t>(length - total), offset + total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return total > 0 ? total : -1;
+        if (got == 0)
+            break;
+        total += static_cast<int>(got);
+    }
+    return total;
+}
+
+int CGFile::Read(void* buffer, int length)
+{
+    if (!IsOpen() || length < 0)
+        return -1;
+    if (m_mapped != nullptr) {
+        int count = ReadAt(m_position, buffer, length);
+        if (count > 0)
+            m_position += count;
+        return count;
+    }
+    int total = 0;
+    while (total < length) {
+        ssize_t got =
+            ::read(m_handle, static_cast<char*>(buffer) + total, static_cast<size_t>(length - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return total > 0 ? total : -1;
+        if (got == 0)
+            break;
+        total += static_cast<int>(got);
+    }
+    return total;
+}
+
+bool CGFile::Write(const void* buffer, int length)
+{
+    if (!IsOpen() || length < 0 || !(m_flags & (OPENF_WRITE | OPENF_READWRITE)))
+        return false;
+    int total = 0;
+    while (total < length) {
+        ssize_t put =
+            ::write(m_handle, static_cast<const char*>(buffer) + total, static_cast<size_t>(length - total));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        total += static_cast<int>(put);
+    }
+    return true;
+}
+
+const uint8_t* CGFile::GetMappedSpan(int64_t offset, int64_t length) const
+{
+    if (m_mapped == nullptr || offset < 0 || length < 0 || offset > m_mappedSize ||
+        length > m_mappedSize - offset)
+        return nullptr;
+    return m_mapped + offset;
+}

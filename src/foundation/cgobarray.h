@@ -1,0 +1,32 @@
+// A growable array that owns its objects: releasing a slot deletes the object in it.
+#pragma once
+
+#include "foundation/cgptrtypearray.h"
+
+template <class TYPE> class CGObArray : public CGPtrTypeArray<TYPE>
+{
+public:
+    CGObArray() = default;
+    CGObArray(const CGObArray&) = delete;
+    CGObArray& operator=(const CGObArray&) = delete;
+    ~CGObArray() override { this->RemoveAll(); }
+
+    // Takes the object out of its slot without deleting it; the slot is removed.
+    TYPE DetachAt(int index)
+    {
+        TYPE element = (*this)[index];
+        (*this)[index] = nullptr;
+        this->RemoveAt(index);
+        return element;
+    }
+
+protected:
+    void ReleaseElements(TYPE* first, int count) override
+    {
+        for (int i = 0; i < count; ++i) {
+            TYPE element = first[i];
+            first[i] = nullptr;
+            delete element;
+        }
+    }
+};

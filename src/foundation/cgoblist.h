@@ -1,0 +1,35 @@
+// An intrusive doubly linked list that owns its records.
+#pragma once
+
+#include "foundation/cgoblistrec.h"
+
+class CGObList
+{
+public:
+    CGObList() = default;
+    CGObList(const CGObList&) = delete;
+    CGObList& operator=(const CGObList&) = delete;
+    virtual ~CGObList();
+
+    CGObListRec* GetHead() const { return m_pHead; }
+    CGObListRec* GetTail() const { return m_pTail; }
+    int GetCount() const { return m_iCount; }
+    bool IsEmpty() const { return m_iCount == 0; }
+
+    // Walks from the head `index` times; null when the list is shorter (or the index negative).
+    CGObListRec* GetAt(int index) const;
+
+    // Unlinks the record (null is ignored); it is not deleted.
+    virtual void RemoveRec(CGObListRec* rec);
+    // Takes the record out of whatever list holds it and links it after `prev`, or at the head
+    // when `prev` is null. Append by passing GetTail().
+    virtual void InsertAfter(CGObListRec* rec, CGObListRec* prev = nullptr);
+
+    // Deletes every record.
+    void DeleteAll();
+
+private:
+    CGObListRec* m_pHead = nullptr;
+    CGObListRec* m_pTail = nullptr;
+    int m_iCount = 0;
+};

@@ -1,0 +1,45 @@
+// A position on the map: column, row, height and map plane, with its script text form.
+#pragma once
+
+#include <cstdint>
+
+class CRegionBase;
+
+class CPointBase
+{
+public:
+    int16_t x = -1;
+    int16_t y = -1;
+    int8_t z = 0;
+    uint8_t map = 0; // map plane; 0 for the normal map
+
+    constexpr CPointBase() = default;
+    constexpr CPointBase(int px, int py, int pz = 0, int plane = 0)
+        : x(static_cast<int16_t>(px)), y(static_cast<int16_t>(py)), z(static_cast<int8_t>(pz)),
+          map(static_cast<uint8_t>(plane))
+    {
+    }
+
+    // x = y = -1, z = 0, plane 0.
+    void InitInvalid();
+    // On the map (0 <= x < 6144, 0 <= y < 4096) and -127 < z < 127; the plane is not checked.
+    bool IsValid() const;
+
+    // "%d,%d", "%d,%d,%d" or "%d,%d,%d,%d" as z and the plane require, in a temporary string.
+    const char* FormatText() const;
+    // Reads the text form, splitting `text` in place; answers the number of parts read (0 to 4).
+    int ParseText(char* text);
+
+    // Sector holding the point (row * 96 + column); meaningful for valid points only.
+    int GetSectorIndex() const;
+
+    // The region of the given type that contains the point, or null when the point is not valid.
+    // Defined by the world model, which owns the sectors.
+    CRegionBase* FindRegion(uint32_t typeMask) const;
+
+    friend constexpr bool operator==(const CPointBase& a, const CPointBase& b)
+    {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.map == b.map;
+    }
+    friend constexpr bool operator!=(const CPointBase& a, const CPointBase& b) { return !(a == b); }
+};
