@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,12 +24,12 @@ public:
     TYPE& operator[](int index)
     {
         assert(IsValidIndex(index));
-        return m_elements[static_cast<size_t>(index)];
+        return m_elements[static_cast<std::size_t>(index)];
     }
     const TYPE& operator[](int index) const
     {
         assert(IsValidIndex(index));
-        return m_elements[static_cast<size_t>(index)];
+        return m_elements[static_cast<std::size_t>(index)];
     }
     TYPE GetAt(int index) const { return (*this)[index]; }
     TYPE& ElementAt(int index) { return (*this)[index]; }
@@ -51,10 +53,10 @@ public:
         }
         int old = GetCount();
         if (count > old) {
-            m_elements.resize(static_cast<size_t>(count));
+            m_elements.resize(static_cast<std::size_t>(count));
             InitElements(m_elements.data() + old, count - old);
         } else {
-            m_elements.resize(static_cast<size_t>(count));
+            m_elements.resize(static_cast<std::size_t>(count));
         }
     }
 
@@ -62,8 +64,8 @@ public:
     {
         int index = GetCount();
         SetCount(index + 1);
-        ReleaseElements(&m_elements[static_cast<size_t>(index)], 1);
-        m_elements[static_cast<size_t>(index)] = element;
+        ReleaseElements(&m_elements[static_cast<std::size_t>(index)], 1);
+        m_elements[static_cast<std::size_t>(index)] = element;
         return index;
     }
 
@@ -89,7 +91,7 @@ public:
             for (int i = count; i > index; --i)
                 data[i] = std::move(data[i - 1]);
         }
-        m_elements[static_cast<size_t>(index)] = element;
+        m_elements[static_cast<std::size_t>(index)] = element;
     }
 
     void RemoveAt(int index)
