@@ -1,0 +1,162 @@
+#include "foundation/cgoblist.h"
+#include "foundation/cgstringlist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CNamedRec : public CGObListRec
+{
+public:
+    CNamedRec(const char* name, int* deleted = nullptr) : m_name(name), m_deleted(deleted) {}
+    ~CNamedRec() override
+    {
+        if (m_deleted)
+            ++*m_deleted;
+    }
+    std::string m_name;
+
+private:
+    int* m_deleted;
+};
+
+// The names from head to tail, checked against the walk from tail to head.
+std::string Names(const CGObList& list)
+{
+    std::string forward;
+    int count = 0;
+    for (CGObListRec* rec = list.GetHead(); rec; rec = rec->GetNext(), ++count) {
+        EXPECT_EQ(rec->GetParent(), &list);
+        forward += static_cast<CNamedRec*>(rec)->m_name;
+    }
+    std::string backward;
+    for (CGObListRec* rec = list.GetTail(); rec; rec = rec->GetPrev())
+        backward.insert(0, static_cast<CNamedRec*>(rec)->m_name);
+    EXPECT_EQ(forward, backward);
+    EXPECT_EQ(count, list.GetCount());
+    return forward;
+}
+
+TEST(ObList, InsertAfterWithoutPredecessorInsertsAtTheHead)
+{
+    CGObList list;
+    auto* a = new CNamedRec("a");
+    auto* b = new CNamedRec("b");
+    list.InsertAfter(a, nullptr);
+    list.InsertAfter(b, list.GetTail());
+    EXPECT_EQ(Names(list), "ab");
+    list.InsertAfter(new CNamedRec("r"), nullptr);
+    EXPECT_EQ(Names(list), "rab");
+    list.InsertAfter(new CNamedRec("t"), list.GetTail());
+    EXPECT_EQ(Names(list), "rabt");
+    list.InsertAfter(new CNamedRec("m"), a);
+    EXPECT_EQ(Names(list), "ramb"
+                           "t");
+    EXPECT_EQ(static_cast<CNamedRec*>(list.GetAt(2))->m_name, "m");
+    EXPECT_EQ(list.GetAt(5), nullptr);
+    EXPECT_EQ(list.GetAt(-1), nullptr);
+}
+
+TEST(ObList, MovingARecordWithinAndBetweenLists)
+{
+    CGObList first;
+    CGObList second;
+    auto* a = new CNamedRec("a");
+    auto* b = new CNamedRec("b");
+    auto* c = new CNamedRec("c");
+    first.InsertAfter(a);
+    first.InsertAfter(b, a);
+    first.InsertAfter(c, b);
+
+    second.InsertAfter(b);
+    EXPECT_EQ(Names(first), "ac");
+    EXPECT_EQ(Names(second), "b");
+    EXPECT_EQ(b->GetParent(), &second);
+
+    first.InsertAfter(a, c); // within the same list: from the head to the tail
+    EXPECT_EQ(Names(first), "ca");
+    EXPECT_EQ(first.GetTail(), a);
+}
+
+TEST(ObList, RemoveRecUnlinksWithoutDeleting)
+{
+    int deleted = 0;
+    CGObList list;
+    auto* a = new CNamedRec("a", &deleted);
+    auto* b = new CNamedRec("b", &deleted);
+    auto* c = new CNamedRec("c", &deleted);
+    list.InsertAfter(a);
+    list.InsertAfter(b, a);
+    list.InsertAfter(c, b);
+
+    list.RemoveRec(b);
+    EXPECT_EQ(Names(list), "ac");
+    EXPECT_EQ(b->GetParent(), nullptr);
+    EXPECT_EQ(b->GetNext(), nullptr);
+    EXPECT_EQ(b->GetPrev(), nullptr);
+    list.RemoveRec(nullptr);
+    list.RemoveRec(b); // no longer in the list: nothing changes
+    EXPECT_EQ(list.GetCount(), 2);
+    list.RemoveRec(a);
+    list.RemoveRec(c);
+    EXPECT_EQ(list.GetHead(), nullptr);
+    EXPECT_EQ(list.GetTail(), nullptr);
+    EXPECT_EQ(deleted, 0);
+    delete a;
+    delete b;
+    delete c;
+    EXPECT_EQ(deleted, 3);
+}
+
+TEST(ObList, DeletingARecordRemovesItFromItsList)
+{
+    CGObList list;
+    auto* a = new CNamedRec("a");
+    auto* b = new CNamedRec("b");
+    auto* c = new CNamedRec("c");
+    list.InsertAfter(a);
+    list.InsertAfter(b, a);
+    list.InsertAfter(c, b);
+    delete b;
+    EXPECT_EQ(Names(list), "ac");
+    delete c;
+    EXPECT_EQ(Names(list), "a");
+    EXPECT_EQ(list.GetTail(), a);
+}
+
+TEST(ObList, DeleteAllAndDestructionDeleteEveryRecord)
+{
+    int deleted = 0;
+    {
+        CGObList list;
+        for (const char* name : {"a", "b", "c"})
+            list.InsertAfter(new CNamedRec(name, &deleted), list.GetTail());
+        list.DeleteAll();
+        EXPECT_EQ(deleted, 3);
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.GetHead(), nullptr);
+        list.InsertAfter(new CNamedRec("d", &deleted));
+        list.InsertAfter(new CNamedRec("e", &deleted));
+    }
+    EXPECT_EQ(deleted, 5);
+}
+
+TEST(StringList, LinesInOrder)
+{
+    CGStringList lines;
+    lines.AddTail("first line");
+    lines.AddTail("second=2");
+    lines.InsertAfter(new CGStringListRec("zero"), nullptr);
+    std::string all;
+    for (CGStringListRec* line = lines.GetHead(); line; line = line->GetNext())
+        all += std::string(line->GetPtr()) + "|";
+    EXPECT_EQ(all, "zero|first line|second=2|");
+    EXPECT_EQ(lines.GetTail()->GetLength(), 8);
+    delete lines.GetHead();
+    EXPECT_EQ(lines.GetCount(), 2);
+    EXPECT_STREQ(*lines.GetHead(), "first line");
+}
+
+} // namespace
