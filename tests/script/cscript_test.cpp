@@ -1,0 +1,293 @@
+#include "script/cscript.h"
+
+#include "support/logcapture.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Walks a script as a loader does and lists what it met: "[name|args]" per section, "key|args" per
+// key line, and last "end:" with the key SeekNextSection left.
+std::string DumpScript(CScript& script)
+{
+    std::string dump;
+    while (script.SeekNextSection()) {
+        dump += "[" + std::string(script.GetKey()) + "|" + script.GetArgs() + "] ";
+        while (script.ReadKeyParse())
+            dump += std::string(script.GetKey()) + "|" + script.GetArgs() + " ";
+    }
+    return dump + "end:" + script.GetKey();
+}
+
+std::string DumpText(const std::string& text)
+{
+    CTempDir dir;
+    CScript script;
+    if (!script.Open(dir.WriteFile("t.scp", text).c_str()))
+        return "not opened";
+    return DumpScript(script);
+}
+
+struct SyntaxCase
+{
+    const char* name;
+    std::string text;
+    std::string dump;
+};
+
+class ScriptSyntax : public testing::TestWithParam<SyntaxCase>
+{
+};
+
+TEST_P(ScriptSyntax, ReadsSectionsAndKeys)
+{
+    EXPECT_EQ(DumpText(GetParam().text), GetParam().dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptSyntax,
+    testing::Values(
+        SyntaxCase{"NoHeaderAtAll", "NAME=x\nfoo\n", "end:"},
+        SyntaxCase{"LinesBeforeFirstHeaderSkipped", "junk\n[A]\nK=1\n", "[A|] K|1 end:"},
+        SyntaxCase{"HeaderCommentAndTrailingText", "[AREA Britain] // comment\n[ROOM x] more\n",
+                   "[AREA|Britain] [ROOM|x] end:"},
+        SyntaxCase{"HeaderWithoutClosingBracket", "[AREA Britain\n", "[AREA|Britain] end:"},
+        SyntaxCase{"NameKeepsItsCase", "[area]\n", "[area|] end:"},
+        SyntaxCase{"KeyForms",
+                   "[A]\nNAME=Britain\nNAME Britain\nNAME = Britain\n\t  NAME,Britain\nP=100,200,5\nFLAG\n",
+                   "[A|] NAME|Britain NAME|Britain NAME|Britain NAME|Britain P|100,200,5 FLAG| end:"},
+        SyntaxCase{"CommentsAndBlankLines", "[A]\nTEXT=one//two\n   // only a comment\n \t \n\nK=2 \t\n",
+                   "[A|] TEXT|one K|2 end:"},
+        SyntaxCase{"CommentInsideQuotesStillCuts", "[A]\nURL=\"http://x\"\n", "[A|] URL|\"http: end:"},
+        SyntaxCase{"CarriageReturnLineEnds", "[A]\r\nK=1\r\n[B x]\r\nL\r\n", "[A|] K|1 [B|x] L| end:"},
+        SyntaxCase{"BareCarriageReturnTrimmed", "[A]\nK=1\r\r\n", "[A|] K|1 end:"},
+        SyntaxCase{"KeyLoopHandsHeaderOn", "[A]\nK=1\n[ROOM x]\nL=2\n[ROOM y]\n",
+                   "[A|] K|1 [ROOM|x] L|2 [ROOM|y] end:"},
+        SyntaxCase{"IndentedHeaderIsAKeyLine", "[A]\n  [B]\n", "[A|] [B]| end:"},
+        SyntaxCase{"EofEndsReading", "[A]\nK=1\n[EOF]\n[B]\nL\n", "[A|] K|1 end:EOF"},
+        SyntaxCase{"EofAnyCase", "[eof]\n[B]\n", "end:eof"},
+        SyntaxCase{"EofWithArgumentsIsASection", "[EOF more]\nK\n", "[EOF|more] K| end:"},
+        SyntaxCase{"NulByteEndsTheLine", std::string("[A]\nK=ab\0cd\nL=1\n", 16), "[A|] K|ab L|1 end:"}),
+    [](const testing::TestParamInfo<SyntaxCase>& info) { return info.param.name; });
+
+TEST(ScriptReader, LongLinesComeInPartsOfAtMost4095Bytes)
+{
+    struct LongCase
+    {
+        int lineLength; // bytes before the line end
+        const char* lineEnd;
+    };
+    for (LongCase c : {LongCase{4095, "\n"}, LongCase{4095, "\r\n"}, LongCase{4094, "\r\n"},
+                       LongCase{4096, "\n"}, LongCase{8191, "\r\n"}}) {
+        SCOPED_TRACE(testing::Message() << c.lineLength << " bytes");
+        std::string args(static_cast<size_t>(c.lineLength - 2), 'a');
+        std::string expected = "[A|] K|" + args.substr(0, 4093) + " ";
+        for (size_t part = 4093; part < args.size(); part += 4095)
+            expected += args.substr(part, 4095) + "| ";
+        EXPECT_EQ(DumpText("[A]\nK=" + args + c.lineEnd + "L=1\n"), expected + "L|1 end:");
+    }
+}
+
+TEST(ScriptReader, SlashAtTheLastByteOfAFullLineIsNoComment)
+{
+    std::string line(4094, 'x');
+    EXPECT_EQ(DumpText("[A]\n" + line + "/\nL=1\n"), "[A|] " + line + "/| L|1 end:");
+}
+
+TEST(ScriptReader, NeverOpenedScriptReadsNothing)
+{
+    CScript script;
+    EXPECT_FALSE(script.SeekNextSection());
+    EXPECT_FALSE(script.ReadLine());
+    EXPECT_FALSE(script.ReadKeyParse());
+    EXPECT_STREQ(script.GetKey(), "");
+    EXPECT_STREQ(script.GetArgs(), "");
+}
+
+TEST(ScriptReader, ReadKeyLineTakesWholeLinesAndStopsAtAHeader)
+{
+    CTempDir dir;
+    CScript script;
+    ASSERT_TRUE(script.Open(dir.WriteFile("t.scp", "[A]\n  one, two = three // x\n[B]\n").c_str()));
+    ASSERT_TRUE(script.SeekNextSection());
+    ASSERT_TRUE(script.ReadKeyLine());
+    EXPECT_STREQ(script.GetKey(), "  one, two = three");
+    EXPECT_FALSE(script.ReadKeyLine());
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_STREQ(script.GetKey(), "B");
+    EXPECT_FALSE(script.ReadKeyLine());
+    EXPECT_FALSE(script.SeekNextSection());
+    EXPECT_STREQ(script.GetKey(), "");
+}
+
+TEST(ScriptReader, SeekForgetsAPendingHeader)
+{
+    CTempDir dir;
+    CScript script;
+    ASSERT_TRUE(script.Open(dir.WriteFile("t.scp", "[A]\n[B]\n").c_str()));
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_FALSE(script.ReadKeyParse());
+    EXPECT_EQ(script.Seek(0), 0);
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_STREQ(script.GetKey(), "A");
+}
+
+TEST(ScriptOpen, AddsTheDefaultExtensionWhenTheTitleHasNoDot)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.FilePath("dir.x"));
+    dir.WriteFile("talmormap.scp", "[A]\n");
+    dir.WriteFile("dir.x/talmormap.scp", "[B]\n");
+    dir.WriteFile("plain.txt", "[C]\n");
+
+    struct OpenCase
+    {
+        std::string path;
+        std::string opened;
+        bool marked;
+    };
+    for (const OpenCase& c : {OpenCase{"talmormap", "talmormap.scp", true},
+                              OpenCase{"dir.x/talmormap", "dir.x/talmormap.scp", true},
+                              OpenCase{"plain.txt", "plain.txt", false}}) {
+        SCOPED_TRACE(c.path);
+        CScript script;
+        ASSERT_TRUE(script.Open(dir.FilePath(c.path).c_str()));
+        EXPECT_EQ(std::string(script.GetFilePath()), dir.FilePath(c.opened));
+        EXPECT_EQ((script.GetOpenFlags() & OPENF_SCRIPT) != 0, c.marked);
+        EXPECT_TRUE(script.SeekNextSection());
+    }
+}
+
+TEST(ScriptOpen, MissingFileIsLoggedUnlessQuiet)
+{
+    CTempDir dir;
+    CLogCapture log;
+    CScript script;
+    EXPECT_FALSE(script.Open(dir.FilePath("missing").c_str()));
+    ASSERT_EQ(log.GetCount(), 1);
+    EXPECT_EQ(log.GetLines()[0].level, LOGL_MISSING);
+    EXPECT_EQ(log.GetLines()[0].text, "'" + dir.FilePath("missing.scp") + "' not found...\n");
+
+    log.Clear();
+    EXPECT_FALSE(script.Open(dir.FilePath("missing").c_str(), OPENF_QUIET));
+    EXPECT_FALSE(script.Open((dir.GetPath() + "/").c_str()));
+    EXPECT_FALSE(CScript().Open());
+    EXPECT_EQ(log.GetCount(), 0) << log.GetAllText();
+}
+
+TEST(ScriptOpen, OpenWithoutPathReopensTheStoredOne)
+{
+    CTempDir dir;
+    dir.WriteFile("t.scp", "[A]\n[B]\n");
+    CScript script;
+    ASSERT_TRUE(script.Open(dir.FilePath("t").c_str()));
+    ASSERT_TRUE(script.SeekNextSection());
+    script.Close();
+    ASSERT_TRUE(script.Open());
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_STREQ(script.GetKey(), "A");
+}
+
+TEST(ScriptOneLine, HoldsKeyAndArgumentsCutToTheLineBuffer)
+{
+    CScript line("Eval", "1+2");
+    EXPECT_STREQ(line.GetKey(), "Eval");
+    EXPECT_STREQ(line.GetArgs(), "1+2");
+    EXPECT_FALSE(line.ReadKeyParse());
+
+    std::string huge(10000, 'k');
+    CScript cut(huge.c_str(), huge.c_str());
+    size_t keyLength = std::string(cut.GetKey()).size();
+    size_t argsLength = std::string(cut.GetArgs()).size();
+    EXPECT_GT(keyLength, 0u);
+    EXPECT_LE(keyLength + argsLength + 2, static_cast<size_t>(CScript::SCRIPT_LINE_SIZE));
+}
+
+class ScriptWriter : public testing::Test
+{
+protected:
+    std::string Written()
+    {
+        m_script.Close();
+        return m_dir.ReadFile("out.scp");
+    }
+
+    void OpenForWriting()
+    {
+        ASSERT_TRUE(m_script.Open(m_dir.FilePath("out").c_str(), OPENF_WRITE | OPENF_CREATE));
+    }
+
+    CTempDir m_dir;
+    CScript m_script;
+};
+
+TEST_F(ScriptWriter, WritesHeadersAndKeyLinesWithCrLf)
+{
+    OpenForWriting();
+    EXPECT_TRUE(m_script.Write("// banner\n", 10));
+    EXPECT_TRUE(m_script.WriteSectionHeader("AREA %s", "Britain"));
+    EXPECT_TRUE(m_script.WriteKeyLine("NAME", "Britain"));
+    EXPECT_TRUE(m_script.WriteKeyLine("GUARDED", ""));
+    EXPECT_TRUE(m_script.WriteKeyLine("NOPVP"));
+    EXPECT_FALSE(m_script.WriteKeyLine("", "lost"));
+    EXPECT_FALSE(m_script.WriteKeyLine(nullptr, "lost"));
+    m_script.WriteKeyLineFormat("P", "%d,%d,%d", 1, -2, 3);
+    m_script.WriteKeyLineFormat("COLOR", "0%x", 255);
+    m_script.WriteSectionHeader("EOF");
+    EXPECT_FALSE(m_script.HasWriteFailed());
+    EXPECT_EQ(Written(), "// banner\r\n\r\n[AREA Britain]\r\nNAME=Britain\r\nGUARDED\r\nNOPVP\r\nP=1,-2,3\r\n"
+                         "COLOR=0ff\r\n\r\n[EOF]\r\n");
+}
+
+TEST_F(ScriptWriter, WriteFormatCountsAndFailsWhenNotOpen)
+{
+    EXPECT_EQ(m_script.WriteFormat("%d", 5), -1);
+    OpenForWriting();
+    EXPECT_EQ(m_script.WriteFormat("%s=%d\n", "K", 12), 5);
+}
+
+TEST_F(ScriptWriter, LongOutputIsCutButKeepsItsLineEnd)
+{
+    OpenForWriting();
+    std::string value(2000, 'v');
+    EXPECT_EQ(m_script.WriteFormat("%s\n", value.c_str()), CScript::SCRIPT_FORMAT_MAX);
+    m_script.WriteKeyLineFormat("K", "%s", value.c_str());
+    m_script.WriteSectionHeader("%s", value.c_str());
+    m_script.WriteKeyLine("NEXT", "1");
+    std::string head(CScript::SCRIPT_FORMAT_MAX, 'v');
+    EXPECT_EQ(Written(), value.substr(0, 1022) + "\r\nK=" + value.substr(0, 1020) + "\r\n\r\n[" + head +
+                             "]\r\nNEXT=1\r\n");
+}
+
+TEST_F(ScriptWriter, WhatIsWrittenReadsBackTheSame)
+{
+    OpenForWriting();
+    m_script.WriteSectionHeader("ROOM %s", "Castle Hall");
+    m_script.WriteKeyLine("RECT", "10,20,30,40");
+    m_script.WriteKeyLine("FLAG");
+    m_script.WriteSectionHeader("EOF");
+    Written();
+    CScript again;
+    ASSERT_TRUE(again.Open(m_dir.FilePath("out").c_str()));
+    EXPECT_EQ(DumpScript(again), "[ROOM|Castle Hall] RECT|10,20,30,40 FLAG| end:EOF");
+}
+
+TEST_F(ScriptWriter, FailedWriteIsRemembered)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", m_dir.FilePath("out.scp"));
+    OpenForWriting();
+    std::string value(1000, 'v');
+    bool failed = false;
+    for (int i = 0; i < 100 && !failed; ++i)
+        failed = m_script.WriteFormat("%s\n", value.c_str()) < 0;
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(m_script.HasWriteFailed());
+}
+
+} // namespace
