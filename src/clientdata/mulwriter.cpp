@@ -144,6 +144,24 @@ bool CMulWriter::Fail(const char* what)
 
 bool CMulWriter::Create(const std::string& path)
 {
+    return OpenFile(path, "w+b", "cannot create");
+}
+
+bool CMulWriter::Open(const std::string& path)
+{
+    if (!OpenFile(path, "r+b", "cannot open"))
+        return false;
+    std::error_code failure;
+    m_appendOffset = std::filesystem::file_size(path, failure);
+    if (failure) {
+        errno = failure.value();
+        return Fail("cannot open");
+    }
+    return true;
+}
+
+bool CMulWriter::OpenFile(const std::string& path, const char* mode, const char* failure)
+{
     if (m_file)
         std::fclose(m_file);
     m_path = path;
@@ -152,9 +170,9 @@ bool CMulWriter::Create(const std::string& path)
     m_appendOffset = 0;
     m_error.clear();
     m_ok = true;
-    m_file = std::fopen(path.c_str(), "w+b");
+    m_file = std::fopen(path.c_str(), mode);
     if (!m_file)
-        return Fail("cannot create");
+        return Fail(failure);
     return true;
 }
 

@@ -141,6 +141,7 @@ public:
     CMulWriter& operator=(const CMulWriter&) = delete;
 
     bool Create(const std::string& path);       // create or truncate
+    bool Open(const std::string& path);         // an existing file, changed in place; appends at its end
     bool SetLength(uint64_t length);            // extend (a sparse hole) or cut
     bool Append(const void* data, size_t size); // at the end of what was appended
     bool Append(const std::vector<uint8_t>& bytes) { return Append(bytes.data(), bytes.size()); }
@@ -155,6 +156,7 @@ public:
     const std::string& GetError() const { return m_error; }
 
 private:
+    bool OpenFile(const std::string& path, const char* mode, const char* failure);
     bool Fail(const char* what);
     bool Flush();
 

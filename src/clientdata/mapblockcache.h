@@ -1,0 +1,41 @@
+// The cache of loaded map blocks, spread over the world's 6144 sectors: each sector has its array
+// of the blocks of its area. Drawing, the tile search and the Block Statics window ask it for the
+// block of any cell; the view's timer and the tile search purge it by age.
+#pragma once
+
+#include "clientdata/mapblockarray.h"
+#include "foundation/mapconst.h"
+
+#include <cstdint>
+
+class CMapBlockCache
+{
+public:
+    CMapBlockCache() = default;
+    CMapBlockCache(const CMapBlockCache&) = delete;
+    CMapBlockCache& operator=(const CMapBlockCache&) = delete;
+
+    // The block array of sector 0 to 6143 (index row * 96 + column).
+    CMapBlockArray& GetSectorBlocks(int sector) { return m_Sectors[sector]; }
+
+    // The block holding cell (x, y), from the cache or loaded now; null off the world or when the
+    // block cannot be read (nothing is cached then, so the next request tries again). The block
+    // stays valid until the next purge.
+    CVornMapBlock* GetMapBlock(int x, int y);
+
+    // Destroys every block not used for at least `age` milliseconds; an age below 1 destroys all.
+    void PurgeMapBlocks(int32_t age);
+
+    // Number of blocks cached in all sectors.
+    int GetBlockCount() const;
+
+private:
+    CMapBlockArray m_Sectors[SECTOR_QTY];
+};
+
+// The program's one cache; the world's sectors refer to its arrays.
+extern CMapBlockCache g_MapBlockCache;
+
+// g_MapBlockCache.GetMapBlock and PurgeMapBlocks.
+CVornMapBlock* GetMapBlock(int x, int y);
+void PurgeMapBlocks(int32_t age);

@@ -1,0 +1,42 @@
+// The statics of one map block: the 7-byte records of statics0.mul (or of a version patch) that
+// stand on the block, kept as read and decoded on access.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// One static record, decoded.
+struct CUOStaticItem
+{
+    static constexpr int SIZE = 7;
+
+    uint16_t m_wTileID = 0; // item tile id; its radar colour index is this + 0x4000
+    uint8_t m_x = 0;        // cell within the block, 0 to 7 in a sound file
+    uint8_t m_y = 0;
+    int8_t m_z = 0;
+    uint16_t m_wHue = 0; // carried, not used
+
+    // Cell index y * 8 + x, or -1 for a record whose x or y lies outside the block.
+    int GetCellIndex() const { return m_x < 8 && m_y < 8 ? m_y * 8 + m_x : -1; }
+};
+
+class CVornStaticsBlock
+{
+public:
+    CVornStaticsBlock() = default;
+    CVornStaticsBlock(const CVornStaticsBlock&) = delete;
+    CVornStaticsBlock& operator=(const CVornStaticsBlock&) = delete;
+    ~CVornStaticsBlock() = default;
+
+    // Reads the statics of block n through staidx0.mul, or a patch filed under statics0.mul's id.
+    // A block without an index entry has none. Throws CVornError when the data cannot be read.
+    void LoadStatics(int n);
+
+    int GetStaticCount() const { return m_iStatics; }
+    // Record 0 to GetStaticCount() - 1.
+    CUOStaticItem GetStatic(int index) const;
+
+protected:
+    int32_t m_iStatics = 0;
+    std::unique_ptr<uint8_t[]> m_pStatics; // m_iStatics records of 7 bytes; null when there are none
+};

@@ -1,0 +1,99 @@
+#include "clientdata/verdata.h"
+
+#include "clientdata/clientfiles.h"
+#include "foundation/cvornerror.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+CGTypedArray<CUOVersionBlock> g_VerData;
+
+void LoadVerData()
+{
+    if (g_VerData.GetCount() > 0)
+        return;
+    CGFile& file = g_ClientFiles.GetFile(VERFILE_VERDATA);
+    if (!file.IsOpen())
+        return;
+    uint8_t head[4];
+    if (file.Seek(0) < 0 || file.Read(head, 4) < 4)
+        throw CVornError(2, -1, "VerData: Read Qty");
+    int32_t count = int32_t(GetMulU32(head));
+    // A count the file cannot hold is refused before anything is allocated for it.
+    int64_t room = (file.GetLength() - 4) / CUOVersionBlock::SIZE;
+    if (count < 0 || count > room || count > INT_MAX / CUOVersionBlock::SIZE) {
+        g_VerData.RemoveAll();
+        throw CVornError(2, VORN_E_FAIL, "VerData: Read");
+    }
+    g_VerData.SetCount(count);
+    if (count == 0)
+        return;
+    int tableSize = count * CUOVersionBlock::SIZE;
+    std::vector<uint8_t> table(static_cast<size_t>(tableSize));
+    if (file.Read(table.data(), tableSize) < tableSize) {
+        g_VerData.RemoveAll();
+        throw CVornError(2, VORN_E_FAIL, "VerData: Read");
+    }
+    for (int k = 0; k < count; ++k)
+        g_VerData[k] = CUOVersionBlock::Decode(table.data() + size_t(k) * CUOVersionBlock::SIZE);
+    std::stable_sort(
+        g_VerData.begin(), g_VerData.end(),
+        [](const CUOVersionBlock& a, const CUOVersionBlock& b) { return a.GetSortKey() < b.GetSortKey(); });
+}
+
+bool FindVerData(uint32_t fileId, uint32_t blockId, CUOIndexRec& entry)
+{
+    uint32_t key = CUOVersionBlock::MakeSortKey(fileId, blockId);
+    int low = 0;
+    int high = g_VerData.GetCount() - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        const CUOVersionBlock& block = g_VerData[middle];
+        uint32_t probe = block.GetSortKey();
+        if (key == probe) {
+            entry.m_dwOffset = block.m_dwOffset;
+            entry.m_dwLength = block.m_dwLength | CUOIndexRec::VERDATA_MARK;
+            entry.m_dwExtra = uint32_t(block.m_wExtra1) | (uint32_t(block.m_wExtra2) << 16);
+            return true;
+        }
+        if (key < probe)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return false;
+}
+
+bool FindIndexEntry(int indexSlot, uint32_t patchFileId, int n, CUOIndexRec& entry)
+{
+    if (FindVerData(patchFileId, uint32_t(n), entry))
+        return true;
+    uint8_t bytes[CUOIndexRec::SIZE];
+    if (g_ClientFiles.GetFile(indexSlot).ReadAt(int64_t(n) * CUOIndexRec::SIZE, bytes, CUOIndexRec::SIZE) <
+        CUOIndexRec::SIZE)
+        return false;
+    entry = CUOIndexRec::Decode(bytes);
+    return entry.HasData();
+}
+
+namespace {
+
+const CGFile& DataFileOf(int dataSlot, const CUOIndexRec& entry)
+{
+    return g_ClientFiles.GetFile(entry.IsVerData() ? int(VERFILE_VERDATA) : dataSlot);
+}
+
+} // namespace
+
+bool IsIndexedDataInFile(int dataSlot, const CUOIndexRec& entry)
+{
+    int64_t length = DataFileOf(dataSlot, entry).GetLength();
+    return length >= 0 && int64_t(entry.m_dwOffset) + entry.GetDataLength() <= length;
+}
+
+bool ReadIndexedData(int dataSlot, const CUOIndexRec& entry, void* destination)
+{
+    int length = int(entry.GetDataLength());
+    return DataFileOf(dataSlot, entry).ReadAt(entry.m_dwOffset, destination, length) == length;
+}

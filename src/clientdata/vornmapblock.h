@@ -1,0 +1,53 @@
+// One loaded map block of 8 x 8 cells: the terrain record of map0.mul as read, the block's statics,
+// and the pixel values the map drawing made for it with the draw mode they were made for.
+#pragma once
+
+#include "clientdata/staticsblock.h"
+#include "clientdata/tickcount.h"
+#include "foundation/cmemdynamic.h"
+#include "foundation/cpointsort.h"
+
+#include <cstdint>
+
+// A colour key no draw mode has (draw modes never set bits 8 to 12): a new block's cell values are
+// made on their first use.
+inline constexpr uint16_t DRAW_MODE_NONE = 0xFFFF;
+
+class CVornMapBlock : public CMemDynamic, public CPointSort, public CVornStaticsBlock
+{
+public:
+    static constexpr int TERRAIN_SIZE = 196; // 4-byte header, 64 cells of tile id and height
+    static constexpr int CELL_QTY = 64;
+
+    // A block whose north-west cell is (x, y); nothing is read yet and its last access is 0.
+    CVornMapBlock(int x, int y) : CPointSort(x, y, 0, 0) {}
+    ~CVornMapBlock() override = default;
+
+    // Reads the terrain of block column bx, row by from map0.mul (or its patch in verdata.mul) and
+    // then its statics. Throws CVornError when a seek or read fails (the terrain is then zero).
+    void Load(int bx, int by);
+
+    // Block number bx * 512 + by.
+    int GetBlockNumber() const { return (x / 8) * 512 + y / 8; }
+
+    // Terrain of cell (cx, cy), each 0 to 7.
+    uint16_t GetTerrainTile(int cx, int cy) const
+    {
+        const uint8_t* cell = m_Terrain + 4 + (cy * 8 + cx) * 3;
+        return uint16_t(cell[0] | (cell[1] << 8));
+    }
+    int8_t GetTerrainZ(int cx, int cy) const { return int8_t(m_Terrain[4 + (cy * 8 + cx) * 3 + 2]); }
+    // The block header as two 16-bit values (index 0 or 1).
+    uint16_t GetHeaderWord(int index) const
+    {
+        return uint16_t(m_Terrain[index * 2] | (m_Terrain[index * 2 + 1] << 8));
+    }
+
+    // Marks the block used now, so the periodic purge keeps it.
+    void Touch() { m_dwLastAccess = GetTickCount32(); }
+
+    uint8_t m_Terrain[TERRAIN_SIZE] = {};  // the map0.mul record exactly as read
+    uint16_t m_wColorKey = DRAW_MODE_NONE; // the draw mode the cell values were made for
+    uint16_t m_wCellColors[CELL_QTY] = {}; // pixel value of each cell, index cy * 8 + cx
+    uint32_t m_dwLastAccess = 0;           // tick count of the last load, cache hit or drawing
+};
