@@ -1,0 +1,80 @@
+#include "paint/classiconlist.h"
+
+#include "paint/talmormapresources.h"
+
+#include <QPixmap>
+#include <QString>
+#include <array>
+
+namespace {
+
+// String table entries 1000 to 1051: the names of the classes, in class order.
+constexpr std::array<const char*, CClassIconList::kClassCount> kClassNames = {
+    "Unspecified", "Bank",          "Dungeon",       "gembig",     "gemblue",     "gemgreen",   "gemorange",
+    "gemsmall",    "House",         "Moongate",      "nosehelm",   "pin",         "Guard Post", "Roundstone",
+    "Sextant",     "shopAlchem",    "shopArmour",    "shopArrow",  "shopArtist",  "shopBaker",  "shopBard",
+    "shopBowyer",  "shopButcher",   "shopCarpentry", "shopCartog", "shopHeal",    "shopInn",    "shopJewel",
+    "shopMagic",   "shopProvision", "shopShip",      "shopSmith",  "shopStable",  "shopTailor", "shopTavern",
+    "shopTinker",  "Shrine",        "Shrine_3d",     "Sign",       "Star",        "stoneblack", "stoneblue",
+    "stonegreen",  "stonepurple",   "stonered",      "stonewhite", "stoneyellow", "traindummy", "Village",
+    "xblue",       "xgrey",         "xorange"};
+
+QString ClassIconPath(int index)
+{
+    if (index == 0)
+        return QString::fromLatin1(TalmorMapResources::kAppIcon16);
+    return QString::fromLatin1(TalmorMapResources::kClassIconFolder) + QString::number(1000 + index) +
+           QStringLiteral(".png");
+}
+
+// One entry of the list: 16 x 16 with an alpha channel, whatever size the stored image has.
+QImage LoadIcon(int index)
+{
+    QImage image(ClassIconPath(index));
+    if (image.isNull())
+        return image;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.width() != CClassIconList::kIconSize || image.height() != CClassIconList::kIconSize)
+        image = image.scaled(CClassIconList::kIconSize, CClassIconList::kIconSize, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+bool CClassIconList::Build()
+{
+    InitTalmorMapResources();
+    m_Icons.clear();
+    m_Icons.reserve(kClassCount);
+    bool complete = true;
+    for (int index = 0; index < kClassCount; ++index) {
+        m_Icons.push_back(LoadIcon(index));
+        if (m_Icons.back().isNull())
+            complete = false;
+    }
+    return complete;
+}
+
+const QImage& CClassIconList::GetImage(int index) const
+{
+    static const QImage none;
+    if (index < 0 || index >= GetCount())
+        return none;
+    return m_Icons[static_cast<size_t>(index)];
+}
+
+QIcon CClassIconList::GetIcon(int index) const
+{
+    const QImage& image = GetImage(index);
+    if (image.isNull())
+        return QIcon();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+const char* CClassIconList::GetClassName(int classIcon)
+{
+    if (classIcon < 0 || classIcon >= kClassCount)
+        return "";
+    return kClassNames[static_cast<size_t>(classIcon)];
+}
