@@ -11,6 +11,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// Repeats a system read or write until `length` bytes have moved, the file ends or the call fails.
+// Answers the bytes moved, or -1 when nothing moved before a failure.
+template <class Call> int Transfer(int length, Call call)
+{
+    int done = 0;
+    while (done < length) {
+        ssize_t moved = call(done);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0)
+            return done > 0 ? done : -1;
+        if (moved == 0)
+            break;
+        done += static_cast<int>(moved);
+    }
+    return done;
+}
+
+} // namespace
+
 CGFile::~CGFile()
 {
     CGFile::Close();
@@ -154,19 +176,10 @@ int CGFile::ReadAt(int64_t offset, void* buffer, int length) const
         std::memcpy(buffer, m_mapped + offset, static_cast<size_t>(count));
         return count;
     }
-    int total = 0;
-    while (total < length) {
-        ssize_t got = ::pread(m_handle, static_cast<char*>(buffer) + total,
-                              static_cast<size_t>(length - total), offset + total);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return total > 0 ? total : -1;
-        if (got == 0)
-            break;
-        total += static_cast<int>(got);
-    }
-    return total;
+    return Transfer(length, [&](int done) {
+        return ::pread(m_handle, static_cast<char*>(buffer) + done, static_cast<size_t>(length - done),
+                       offset + done);
+    });
 }
 
 int CGFile::Read(void* buffer, int length)
@@ -179,36 +192,19 @@ int CGFile::Read(void* buffer, int length)
             m_position += count;
         return count;
     }
-    int total = 0;
-    while (total < length) {
-        ssize_t got =
-            ::read(m_handle, static_cast<char*>(buffer) + total, static_cast<size_t>(length - total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return total > 0 ? total : -1;
-        if (got == 0)
-            break;
-        total += static_cast<int>(got);
-    }
-    return total;
+    return Transfer(length, [&](int done) {
+        return ::read(m_handle, static_cast<char*>(buffer) + done, static_cast<size_t>(length - done));
+    });
 }
 
 bool CGFile::Write(const void* buffer, int length)
 {
     if (!IsOpen() || length < 0 || !(m_flags & (OPENF_WRITE | OPENF_READWRITE)))
         return false;
-    int total = 0;
-    while (total < length) {
-        ssize_t put =
-            ::write(m_handle, static_cast<const char*>(buffer) + total, static_cast<size_t>(length - total));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        total += static_cast<int>(put);
-    }
-    return true;
+    int written = Transfer(length, [&](int done) {
+        return ::write(m_handle, static_cast<const char*>(buffer) + done, static_cast<size_t>(length - done));
+    });
+    return written == length;
 }
 
 const uint8_t* CGFile::GetMappedSpan(int64_t offset, int64_t length) const

@@ -142,6 +142,8 @@ TEST(BinaryFile, WritesAndReportsFailures)
     char buffer[8] = {};
     EXPECT_EQ(writer.Read(buffer, 8), 3);
     EXPECT_EQ(std::string(buffer, 3), "def");
+    EXPECT_EQ(writer.ReadAt(2, buffer, 8), 5); // unmapped files read at an offset too
+    EXPECT_EQ(std::string(buffer, 5), "c-def");
     EXPECT_TRUE(writer.Close());
     EXPECT_EQ(dir.ReadFile("out.bin"), "abc-def");
     ASSERT_TRUE(writer.Open(path.c_str(), OPENF_READWRITE | OPENF_CREATE));
