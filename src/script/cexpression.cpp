@@ -77,17 +77,18 @@ int CExpression::GetVal(char*& cursor)
 {
     if (cursor == nullptr)
         return 0;
-    CRecursionGuard guard(m_depth);
+    CRecursionGuard guard(m_recursion);
     if (guard.IsTooDeep())
-        return CutTooDeep(cursor);
+        return CutTooDeep(guard, cursor);
     cursor = SkipWhiteSpace(cursor);
     int value = ReadSingleValue(cursor);
     return ApplyOperator(value, cursor);
 }
 
-int CExpression::CutTooDeep(char*& cursor)
+int CExpression::CutTooDeep(CRecursionGuard& guard, char*& cursor)
 {
-    g_pLog->LogError("Exp_GetVal Expression nested too deeply\n");
+    if (guard.Cut())
+        g_pLog->LogError("Exp_GetVal Expression nested too deeply\n");
     // The rest of the text is skipped, so that the readers still active above stop at once
     // instead of reading it again.
     cursor += std::strlen(cursor);
@@ -96,9 +97,9 @@ int CExpression::CutTooDeep(char*& cursor)
 
 int CExpression::ReadSingleValue(char*& cursor)
 {
-    CRecursionGuard guard(m_depth);
+    CRecursionGuard guard(m_recursion);
     if (guard.IsTooDeep())
-        return CutTooDeep(cursor);
+        return CutTooDeep(guard, cursor);
     cursor = SkipWhiteSpace(cursor);
     unsigned char ch = static_cast<unsigned char>(*cursor);
 

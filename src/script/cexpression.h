@@ -4,6 +4,7 @@
 // Names are looked up in the evaluator's definitions table.
 #pragma once
 
+#include "script/crecursionguard.h"
 #include "script/cvardefarray.h"
 
 #include <cstdint>
@@ -47,12 +48,13 @@ private:
     int ReadHexadecimal(char*& cursor);
     int ReadFunctionCall(int function, char*& cursor);
     int ReadName(char*& cursor);
-    int CutTooDeep(char*& cursor);
+    // Answers 0 for a value nested too deeply and skips the rest of the text.
+    int CutTooDeep(CRecursionGuard& guard, char*& cursor);
     // 0 to 32767; the sequence is the same in every run.
     int NextRandom();
 
     uint32_t m_randomState = 1;
-    int m_depth = 0;
+    CRecursionState m_recursion;
 };
 
 // The evaluator of the process.

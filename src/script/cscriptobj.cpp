@@ -48,7 +48,7 @@ const char* const k_verbs[] = {"DUMPKEYS", "DUMPVERBS", "SHOW", "TRIGGER"};
 constexpr int MAX_STRING_FUNCTION_PARTS = 4;
 
 // How deep "I." references currently go; chains of them are cut like nested expressions.
-int g_refDepth = 0;
+CRecursionState g_refRecursion;
 
 void AppendLines(CGString& sink, const char* const* table, int count)
 {
@@ -139,9 +139,10 @@ bool CScriptObj::GetKeyValue(const char* key, CGString& value, CScriptObj* sourc
             value = "1";
             return true;
         }
-        CRecursionGuard guard(g_refDepth);
+        CRecursionGuard guard(g_refRecursion);
         if (guard.IsTooDeep()) {
-            g_pLog->LogError("Key references nested too deeply\n");
+            if (guard.Cut())
+                g_pLog->LogError("Key references nested too deeply\n");
             return false;
         }
         return ref->GetKeyValue(rest, value, source);
@@ -185,9 +186,10 @@ bool CScriptObj::ApplyVerb(CScript& script, CScriptObj* source)
     const char* rest = script.GetKey();
     CScriptObj* ref = nullptr;
     if (ResolveRef(rest, ref) && ref != nullptr && *rest != '\0') {
-        CRecursionGuard guard(g_refDepth);
+        CRecursionGuard guard(g_refRecursion);
         if (guard.IsTooDeep()) {
-            g_pLog->LogError("Key references nested too deeply\n");
+            if (guard.Cut())
+                g_pLog->LogError("Key references nested too deeply\n");
             return false;
         }
         CScript line(rest, script.GetArgs());
