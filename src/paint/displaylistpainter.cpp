@@ -1,0 +1,100 @@
+#include "paint/displaylistpainter.h"
+
+#include "paint/classiconlist.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+QRect ToQRect(const CGRect& rect)
+{
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
+
+void PaintFrame(QPainter& painter, const CGRect& rect, const QColor& color)
+{
+    if (!rect.IsValid())
+        return;
+    QRect r = ToQRect(rect);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+}
+
+void PaintLine(QPainter& painter, const CGRect& ends, const QColor& color)
+{
+    // A flat-capped cosmetic pen leaves out the last pixel, as the map's lines are drawn.
+    QPen pen(color, 0, Qt::SolidLine, Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(ends.left, ends.top, ends.right, ends.bottom);
+}
+
+void PaintFocusRect(QPainter& painter, const CGRect& rect)
+{
+    if (!rect.IsValid())
+        return;
+    // Dots of every other pixel, inverted, so that drawing it twice takes it away again.
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(Qt::white, 0);
+    pen.setDashPattern({1, 1});
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(ToQRect(rect));
+    painter.restore();
+}
+
+void PaintText(QPainter& painter, const CDisplayItem& item)
+{
+    painter.setPen(GetDisplayColor(item.color));
+    QFontMetrics metrics(painter.font());
+    // Core text is 8-bit Western; the program's one conversion lives above this library.
+    painter.drawText(QPoint(item.rect.left, item.rect.top + metrics.ascent()),
+                     QString::fromLatin1(item.text.data(), qsizetype(item.text.size())));
+}
+
+} // namespace
+
+QColor GetDisplayColor(DisplayColor color)
+{
+    switch (color) {
+    case DisplayColor::White:
+    case DisplayColor::HighlightText:
+        return QColor(255, 255, 255);
+    case DisplayColor::HighlightItem:
+        return QColor(0, 120, 215);
+    case DisplayColor::Desktop:
+        return QColor(0, 0, 0);
+    }
+    return QColor(255, 255, 255);
+}
+
+void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassIconList* icons)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const CDisplayItem& item : list.GetItems()) {
+        switch (item.kind) {
+        case DisplayItemKind::Line:
+            PaintLine(painter, item.rect, GetDisplayColor(item.color));
+            break;
+        case DisplayItemKind::Frame:
+            PaintFrame(painter, item.rect, GetDisplayColor(item.color));
+            break;
+        case DisplayItemKind::Text:
+            PaintText(painter, item);
+            break;
+        case DisplayItemKind::Icon:
+            if (icons != nullptr)
+                painter.drawImage(QPoint(item.rect.left, item.rect.top), icons->GetImage(item.icon));
+            break;
+        case DisplayItemKind::FocusRect:
+            PaintFocusRect(painter, item.rect);
+            break;
+        }
+    }
+    painter.restore();
+}

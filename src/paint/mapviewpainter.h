@@ -1,0 +1,15 @@
+// The whole repaint of the map view onto any drawing surface (the window, an off-screen image for
+// the export, a printer): the map image of the dirty part, filled and presented, then the overlays.
+#pragma once
+
+#include <QRect>
+
+class CClassIconList;
+class CDisplayList;
+class CMapViewState;
+class QPainter;
+
+// Paints the dirty rectangle (client pixels) of the view. Nothing when it is empty or the view has
+// no map image. The overlays, when given, are drawn over the map in their order.
+void PaintMapView(QPainter& painter, CMapViewState& view, const QRect& dirty,
+                  const CDisplayList* overlays = nullptr, const CClassIconList* icons = nullptr);

@@ -1,0 +1,28 @@
+#include "render/pointtext.h"
+
+#include "foundation/textutil.h"
+#include "world/mapsettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+const char* GetPointText(const CPointMap& point, char* buffer)
+{
+    if (buffer == nullptr)
+        buffer = GetTempString();
+    if (g_MapSettings.Sextant)
+        return FormatSextant(point, buffer);
+    std::snprintf(buffer, POINT_TEXT_SIZE, "%d,%d", point.x, point.y);
+    return buffer;
+}
+
+const char* FormatSextant(const CPointMap& point, char* buffer)
+{
+    int dy = point.y - SEXTANT_CENTER_Y;
+    int dx = point.x - SEXTANT_CENTER_X;
+    int latitude = std::abs(dy) * 21600 / 4096;
+    int longitude = std::abs(dx) * 21600 / 5120;
+    std::snprintf(buffer, POINT_TEXT_SIZE, "%d\xB0%d'%c %d\xB0%d'%c", latitude / 60, latitude % 60,
+                  dy <= 0 ? 'N' : 'S', longitude / 60, longitude % 60, dx <= 0 ? 'W' : 'E');
+    return buffer;
+}
