@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class CGString
 {
@@ -53,7 +54,15 @@ public:
         return index >= 0 && index < GetLength() ? m_text[static_cast<size_t>(index)] : '\0';
     }
     void SetAt(int index, char ch);
-    char operator[](int index) const { return GetAt(index); }
+    // Any integer index, so that no index type makes the pointer conversion compete.
+    template <class Index>
+    requires std::is_integral_v<Index>
+    char operator[](Index index) const
+    {
+        return index >= 0 && static_cast<unsigned long long>(index) < m_text.size()
+                   ? m_text[static_cast<size_t>(index)]
+                   : '\0';
+    }
 
     // A writable buffer of at least `minLength` characters plus the NUL; ReleaseBuffer takes the
     // length back (up to the first NUL when -1).
