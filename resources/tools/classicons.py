@@ -517,47 +517,37 @@ def shop_bard():
 
 def shop_bowyer():
     canvas = Canvas(16, 16)
-    bow = (150, 92, 36)
-    light = (214, 160, 98)
-    # the limb, a curve bending to the upper left, string straight
-    pts = []
-    for i in range(0, 41):
-        t = i / 40.0
-        y = 1 + t * 13
-        x = 11 - 8 * math.sin(math.pi * t)
-        pts.append((x, y))
-    for x, y in pts:
-        canvas.put(int(round(x)) - 1, int(round(y)), OUTLINE)
-        canvas.put(int(round(x)), int(round(y)), bow)
-        canvas.put(int(round(x)) + 1, int(round(y)), OUTLINE)
-    for x, y in pts:
-        canvas.put(int(round(x)), int(round(y)), bow)
-    for x, y in pts[8:33]:
-        canvas.put(int(round(x)) - 1 if x < 6 else int(round(x)), int(round(y)), light)
-    canvas.rect(2, 6, 3, 9, (90, 50, 20))  # grip
+    limb = (164, 104, 44)
+    light = (222, 170, 104)
     for y in range(1, 15):
-        canvas.put(11, y, (230, 230, 220))
-    canvas.put(11, 0, OUTLINE)
-    canvas.put(11, 15, OUTLINE)
+        t = (y - 0.5) / 14.0
+        x = int(round(12 - 8.5 * math.sin(math.pi * t)))
+        canvas.put(x, y, limb)
+        canvas.put(x - 1, y, limb)
+        canvas.put(x, y, light if 3 <= y <= 12 else limb)
+    canvas.rect(3, 6, 4, 9, (96, 56, 22))  # the grip
+    canvas.outline(OUTLINE)
+    for y in range(1, 15):
+        canvas.put(13, y, (236, 236, 226))
     return canvas
 
 
 def shop_butcher():
     return from_grid([
         "................",
-        ".KKKKKKKKKK.....",
-        "KWWggggggggK....",
-        "KWgggggKKggK....",
-        "KWggggKxxKgK....",
-        "KWgggggKKggK....",
-        "KWggggggggggKKK.",
-        "KgggggggggggKBBK",
-        "KggggggggggGKbBK",
-        "KGGGGGGGGGGGKbBK",
-        "KKKKKKKKKKKKKKbK",
-        "..............KK",
         "................",
         "................",
+        "KKKKKKKKKKK.....",
+        "KWWgggggKxKKKKKK",
+        "KWggggggggKhhhhK",
+        "KWggggggggKbWbWK",
+        "KWggggggggKBBBBK",
+        "KWggggggggKKKKKK",
+        "KGgggggggGK.....",
+        "KGGGGGGGGGK.....",
+        "KWWWWWWWWWK.....",
+        "KKKKKKKKKKK.....",
+        ".__________.....",
         "................",
         "................",
     ], palette(STEEL, WOOD, x=(60, 60, 70)))

@@ -38,7 +38,32 @@ def grown(points, amount):
     return out
 
 
+# At 16 pixels the map is drawn pixel by pixel: a scaled drawing would blur the compass away.
+APP_ICON_16 = [
+    "................",
+    "KKKKKK....KKKKKK",
+    "KiiiiKKKKKKiiiiK",
+    "KiggiIIIIIIiggiK",
+    "KigggGGIIIIgggiK",
+    "KigggGGGIIIiggiK",
+    "KiiggGGGGIIiiiiK",
+    "KiiggGGGIIIiiiiK",
+    "KiiigGIIKKKKiiiK",
+    "KiiggIIKwrrwKiiK",
+    "KiiggIKwwrrwwKiK",
+    "KiiiiIKnnYYnnKiK",
+    "KKKKKKKnnYYnnKKK",
+    "......KwwddwwK..",
+    ".......KwddwK...",
+    "........KKKK....",
+]
+
+
 def app_icon(size):
+    if size == 16:
+        return from_grid(APP_ICON_16, palette(
+            K=(70, 46, 20), i=(120, 180, 230), I=(96, 150, 200), g=(96, 170, 72), G=(76, 140, 56),
+            w=(250, 244, 220), r=(220, 30, 30), d=(40, 40, 60), n=(110, 110, 120), Y=(230, 190, 60)))
     canvas = Canvas(size, size)
     s = float(size)
     samples = 4 if size >= 48 else 6
