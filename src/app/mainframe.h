@@ -6,11 +6,13 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <map>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QToolBar;
 class CVornMapView;
 
 class CMainFrame : public QMainWindow
@@ -18,6 +20,7 @@ class CMainFrame : public QMainWindow
     Q_OBJECT
 
 public:
+    // Makes the menus, the toolbar, the status bar and the map view.
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -27,50 +30,73 @@ public:
     // Pane 0 of the status bar; repainted at once. Does nothing while there is no status bar.
     void SetStatusText(const QString& text);
     void SetStatusText(const char* text); // core 8-bit text
-    QString StatusText() const;
+    QString GetStatusText() const;
 
     // "Done" when total is 0 or done >= total, otherwise "%d%%" of done * 100 / total.
     void ShowProgress(long long done, long long total);
 
-    CVornMapView* View() const { return m_pView; }
+    CVornMapView* GetView() const { return m_pView; }
 
-    // Routes one command: the view's Show toggles first, then the view, the document, the frame
-    // and the application. A disabled command is ignored. Returns whether anyone handled it.
+    // A command's handler and its enable rule (none: always enabled). Commands without a handler
+    // are disabled.
+    void SetCommandHandler(int id, std::function<void()> run, std::function<bool()> enabled = {});
+
+    // Routes one command: the view's Show toggles first, then the handler of the id, unless the
+    // command is disabled. Answers whether it was handled. Enable states and check marks are
+    // refreshed afterwards.
     bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
 
     // Sets enable states and check marks by command id on every action of the menu, so the
     // view's pop-up menu gets the same marks as the main menu.
     void OnInitMenu(QMenu* menu);
+    // The same for every action of the menu bar and the toolbar.
+    void RefreshActionStates();
 
     // Shows a pop-up menu built of actions whose data are command ids; the chosen command takes
     // the normal route.
     void TrackPopupMenu(QMenu* menu, const QPoint& globalPos);
 
-    // The main menu's action of a command id, or nullptr.
-    QAction* Action(int id) const;
+    // The action of a command id (menu, toolbar or shortcut), or nullptr.
+    QAction* GetAction(int id) const;
+
+    // Replaces the File menu's recent-file entries (most recent first, at most four).
+    void SetRecentFiles(const QStringList& paths);
 
     // Moves the zoom bar of the view controls window to Zoom / 16 when that window is open.
     void SetZoomBar();
 
     // "<document title> - VornMap".
-    void UpdateTitle();
+    void UpdateTitle(const QString& documentTitle);
+
+    QToolBar* GetToolBar() const { return m_pToolBar; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateActions();
+    QAction* AddAction(int id, const QString& text);
     void CreateMenus();
     void CreateToolBar();
+    void CreateShortcuts();
     void CreateStatusBar();
-    void RefreshActionStates();
-    void ShowPrompt(QAction* action);
+    QMenu* AddMenu(const QString& title);
+    void ApplyState(QAction* action) const;
+    void ShowPrompt(const QAction* action);
+
+    struct CCommandHandler
+    {
+        std::function<void()> run;
+        std::function<bool()> enabled;
+    };
 
     CVornMapView* m_pView = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QAction* m_pRecentAnchor = nullptr; // the separator after the recent-file entries
     std::map<int, QAction*> m_Actions;
+    std::map<int, CCommandHandler> m_Handlers;
     QLabel* m_pMessagePane = nullptr;
-    QLabel* m_pCapPane = nullptr;
-    QLabel* m_pNumPane = nullptr;
-    QLabel* m_pScrlPane = nullptr;
 };
