@@ -2,7 +2,7 @@
 
 import math
 
-from pixelcanvas import Canvas
+from pixelcanvas import Canvas, point_in_polygon
 
 OUTLINE = (32, 28, 26)
 WHITE = (255, 255, 255)
@@ -890,32 +890,19 @@ def sign():
 
 
 def star():
-    canvas = Canvas(16, 16)
     points = []
     for k in range(10):
         a = -math.pi / 2 + k * math.pi / 5
         r = 7.6 if k % 2 == 0 else 3.1
         points.append((8 + r * math.cos(a), 8.4 + r * math.sin(a)))
-    inner = Canvas(16, 16)
-
-    def inside(x, y):
-        result = False
-        j = len(points) - 1
-        for i in range(len(points)):
-            xi, yi = points[i]
-            xj, yj = points[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                result = not result
-            j = i
-        return result
-
+    canvas = Canvas(16, 16)
     for y in range(16):
         for x in range(16):
-            if inside(x + 0.5, y + 0.5):
+            if point_in_polygon(points, x + 0.5, y + 0.5):
                 colour = (255, 232, 80) if x + 0.5 < 8 + (y - 8) * 0.2 else (236, 180, 20)
-                inner.put(x, y, colour)
-    inner.outline((150, 96, 0))
-    return inner
+                canvas.put(x, y, colour)
+    canvas.outline((150, 96, 0))
+    return canvas
 
 
 def training_dummy():

@@ -20,14 +20,24 @@ def blend(dst, src):
     return tuple(out)
 
 
+def point_in_polygon(points, x, y):
+    """Even-odd rule."""
+    result = False
+    j = len(points) - 1
+    for i in range(len(points)):
+        xi, yi = points[i]
+        xj, yj = points[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            result = not result
+        j = i
+    return result
+
+
 class Canvas:
     def __init__(self, width, height):
         self.width = width
         self.height = height
         self.pixels = [[(0, 0, 0, 0) for _ in range(width)] for _ in range(height)]
-
-    def get(self, x, y):
-        return self.pixels[y][x]
 
     def put(self, x, y, colour):
         """Paints one pixel over what is there (colour is RGB or RGBA)."""
@@ -80,9 +90,9 @@ class Canvas:
                 err += dx
                 y0 += sy
 
-    def outline(self, colour, around=None):
+    def outline(self, colour):
         """Adds a one-pixel outline (4-neighbourhood) around every opaque pixel, on transparent pixels
-        only. `around` limits it to pixels of a given predicate."""
+        only."""
         opaque = [[self.pixels[y][x][3] >= 128 for x in range(self.width)] for y in range(self.height)]
         for y in range(self.height):
             for x in range(self.width):
@@ -90,9 +100,8 @@ class Canvas:
                     continue
                 for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
                     if 0 <= nx < self.width and 0 <= ny < self.height and opaque[ny][nx]:
-                        if around is None or around(self.pixels[ny][nx]):
-                            self.put(x, y, colour)
-                            break
+                        self.put(x, y, colour)
+                        break
 
     # --- supersampled vector shapes --------------------------------------------------------------
 
@@ -122,18 +131,8 @@ class Canvas:
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
 
-        def inside(x, y):
-            result = False
-            j = len(points) - 1
-            for i in range(len(points)):
-                xi, yi = points[i]
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    result = not result
-                j = i
-            return result
-
-        self.fill_shape(inside, colour, (min(xs), min(ys), max(xs) + 1, max(ys) + 1), samples)
+        bbox = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+        self.fill_shape(lambda x, y: point_in_polygon(points, x, y), colour, bbox, samples)
 
     def ellipse(self, cx, cy, rx, ry, colour, samples=4):
         def inside(x, y):

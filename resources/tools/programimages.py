@@ -3,7 +3,7 @@
 import math
 
 from classicons import OUTLINE, WHITE, from_grid, palette
-from pixelcanvas import Canvas
+from pixelcanvas import Canvas, point_in_polygon
 
 # --- application icon: a folded map with a compass rose -----------------------------------------
 
@@ -13,18 +13,6 @@ LAND_WEST = [(0.08, 0.30), (0.22, 0.20), (0.40, 0.26), (0.50, 0.40), (0.40, 0.52
              (0.12, 0.74), (0.07, 0.52)]
 LAND_EAST = [(0.58, 0.24), (0.78, 0.16), (0.93, 0.22), (0.93, 0.38), (0.70, 0.40), (0.60, 0.34)]
 COMPASS = (0.70, 0.66, 0.25)
-
-
-def point_in_polygon(points, x, y):
-    result = False
-    j = len(points) - 1
-    for i in range(len(points)):
-        xi, yi = points[i]
-        xj, yj = points[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            result = not result
-        j = i
-    return result
 
 
 def grown(points, amount):

@@ -22,6 +22,7 @@ public:
     int GetCount() const { return static_cast<int>(m_Icons.size()); }
     // An empty image for an index outside the list.
     const QImage& GetImage(int index) const;
+    // For combo boxes and trees; needs the running application (it makes a pixmap).
     QIcon GetIcon(int index) const;
 
     // The name of class n, string 1000 + n (8-bit core text), or "" when n names no class: readers of
