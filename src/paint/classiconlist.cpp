@@ -23,8 +23,8 @@ QString ClassIconPath(int index)
 {
     if (index == 0)
         return QString::fromLatin1(TalmorMapResources::kAppIcon16);
-    return QString::fromLatin1(TalmorMapResources::kClassIconFolder) + QString::number(1000 + index) +
-           QStringLiteral(".png");
+    return QString::fromLatin1(TalmorMapResources::kClassIconFolder) +
+           QString::number(CClassIconList::kFirstNameId + index) + QStringLiteral(".png");
 }
 
 // One entry of the list: 16 x 16 with an alpha channel, whatever size the stored image has.
