@@ -1,0 +1,302 @@
+// talmormap-tool render: draws an area of the map as the view draws it, into a PNG picture or into
+// the raw map image of 16-bit 5-5-5 pixels.
+#include "cli/commands.h"
+#include "clientdata/clientfiles.h"
+#include "clientdata/verdata.h"
+#include "foundation/cvornerror.h"
+#include "foundation/mapconst.h"
+#include "foundation/textutil.h"
+#include "paint/mapviewpainter.h"
+#include "render/mapimagefill.h"
+#include "render/mapviewstate.h"
+#include "world/mapsettings.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* USAGE = "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--zoom Z] "
+                              "[--clip Z] [--show LIST]";
+// A picture larger than this is refused rather than half-allocated.
+constexpr int MAX_PICTURE_SIDE = 32767;
+constexpr int64_t MAX_PICTURE_PIXELS = int64_t(1) << 27;
+
+struct CShowSetting
+{
+    const char* key;
+    bool CMapSettings::*flag;
+};
+
+constexpr CShowSetting SHOW_SETTINGS[] = {
+    {"ShowMap", &CMapSettings::ShowMap},
+    {"ShowStatics", &CMapSettings::ShowStatics},
+    {"ShowGrid", &CMapSettings::ShowGrid},
+    {"ShowStaticBlocks", &CMapSettings::ShowStaticBlocks},
+    {"ShowColor", &CMapSettings::ShowColor},
+    {"ShowVerData", &CMapSettings::ShowVerData},
+    {"ShowTeleports", &CMapSettings::ShowTeleports},
+    {"ShowRegions", &CMapSettings::ShowRegions},
+    {"ShowRLabel", &CMapSettings::ShowRLabel},
+    {"ShowRIcons", &CMapSettings::ShowRIcons},
+    {"ShowDynItems", &CMapSettings::ShowDynItems},
+    {"ShowDynChars", &CMapSettings::ShowDynChars},
+};
+
+struct CRenderRequest
+{
+    std::string clientDir;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string out;
+    bool raw = false;
+    int zoom = 32;
+    int clip = 127;
+    CMapSettings settings;
+};
+
+// A one-line message; answers the exit code.
+int Fail(const std::string& message, int code)
+{
+    std::fprintf(stderr, "talmormap-tool render: %s\n", message.c_str());
+    return code;
+}
+
+// A whole decimal number between low and high.
+bool ParseNumber(const std::string& text, int low, int high, int& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || number < low || number > high)
+        return false;
+    value = int(number);
+    return true;
+}
+
+bool EndsWithNoCase(const std::string& text, const char* suffix)
+{
+    size_t length = std::strlen(suffix);
+    return text.size() > length && CompareNoCase(text.c_str() + text.size() - length, suffix) == 0;
+}
+
+// "X,Y,W,H" of an area that lies on the map.
+bool ParseArea(const std::string& text, CRenderRequest& request)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return parts.size() == 4 && ParseNumber(parts[0], 0, MAP_SIZE_X - 1, request.x) &&
+           ParseNumber(parts[1], 0, MAP_SIZE_Y - 1, request.y) &&
+           ParseNumber(parts[2], 1, MAP_SIZE_X - request.x, request.width) &&
+           ParseNumber(parts[3], 1, MAP_SIZE_Y - request.y, request.height);
+}
+
+// Switches on the named Show settings and all others off; false with the first unknown name.
+bool ParseShowList(const std::string& list, CMapSettings& settings, std::string& unknown)
+{
+    for (const CShowSetting& show : SHOW_SETTINGS)
+        settings.*show.flag = false;
+    if (list.empty())
+        return true;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const CShowSetting* found = nullptr;
+        for (const CShowSetting& show : SHOW_SETTINGS)
+            if (CompareNoCase(name.c_str(), show.key) == 0)
+                found = &show;
+        if (found == nullptr) {
+            unknown = name;
+            return false;
+        }
+        settings.*found->flag = true;
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
+// Reads the arguments; answers 0 or the exit code of a bad argument (the message is printed).
+int ParseArguments(int argc, char** argv, CRenderRequest& request)
+{
+    bool haveArea = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Fail(option.rfind("--", 0) == 0
+                            ? "option '" + option + "' needs a value (usage: " + USAGE + ")"
+                            : "unexpected argument '" + option + "' (usage: " + USAGE + ")",
+                        2);
+        std::string value = argv[++i];
+        if (option == "--client-dir") {
+            request.clientDir = value;
+        } else if (option == "--area") {
+            if (!ParseArea(value, request))
+                return Fail("bad --area '" + value + "': X,Y,W,H of cells on the map (W and H at least 1)",
+                            2);
+            haveArea = true;
+        } else if (option == "--out") {
+            request.out = value;
+        } else if (option == "--zoom") {
+            if (!ParseNumber(value, 32, 256, request.zoom) || request.zoom % 16 != 0)
+                return Fail("bad --zoom '" + value + "': a multiple of 16 from 32 to 256", 2);
+        } else if (option == "--clip") {
+            if (!ParseNumber(value, -127, 127, request.clip))
+                return Fail("bad --clip '" + value + "': a height from -127 to 127", 2);
+        } else if (option == "--show") {
+            std::string unknown;
+            if (!ParseShowList(value, request.settings, unknown))
+                return Fail("bad --show: unknown setting '" + unknown + "'", 2);
+        } else {
+            return Fail("unknown option '" + option + "' (usage: " + USAGE + ")", 2);
+        }
+    }
+    if (request.clientDir.empty() || !haveArea || request.out.empty())
+        return Fail(std::string("--client-dir, --area and --out are needed (usage: ") + USAGE + ")", 2);
+    std::error_code failure;
+    if (!std::filesystem::is_directory(request.clientDir, failure))
+        return Fail("--client-dir '" + request.clientDir + "' is not a folder", 2);
+    if (EndsWithNoCase(request.out, ".raw"))
+        request.raw = true;
+    else if (!EndsWithNoCase(request.out, ".png"))
+        return Fail("--out '" + request.out + "' must end in .png or .raw", 2);
+    int zoom = request.raw ? 32 : request.zoom;
+    int64_t pictureWidth = int64_t(request.width) * zoom / 32;
+    int64_t pictureHeight = int64_t(request.height) * zoom / 32;
+    if (pictureWidth > MAX_PICTURE_SIDE || pictureHeight > MAX_PICTURE_SIDE ||
+        pictureWidth * pictureHeight > MAX_PICTURE_PIXELS)
+        return Fail("the picture would be too large (" + std::to_string(pictureWidth) + " x " +
+                        std::to_string(pictureHeight) + " pixels); draw a smaller area or a lower zoom",
+                    2);
+    return 0;
+}
+
+// A view whose window shows the request's area from its top-left pixel on; the view's origin is the
+// area's block, so the area starts `shiftX`, `shiftY` cells into the view.
+struct CAreaView
+{
+    CMapViewState view;
+    int shiftX;
+    int shiftY;
+
+    explicit CAreaView(const CRenderRequest& request)
+        : shiftX(request.x & (BLOCK_SIZE - 1)), shiftY(request.y & (BLOCK_SIZE - 1))
+    {
+        int zoom = g_MapSettings.Zoom;
+        view.Resize(ViewSizeKind::Restored, (request.width + shiftX) * zoom / 32,
+                    (request.height + shiftY) * zoom / 32);
+        view.SetOrigin(CPointMap(request.x - shiftX, request.y - shiftY), false);
+    }
+};
+
+bool WriteRaw(const CRenderRequest& request, CAreaView& area, std::string& error)
+{
+    CMapViewState& view = area.view;
+    CGRect cells(0, 0, view.ClientWidth, view.ClientHeight);
+    int rowPixels = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
+                                 view.Origin.y, view.ViewWidth, view.ViewHeight) /
+                    2;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(request.width) * request.height * 2);
+    const uint16_t* pixels = view.MapImage.GetPixels();
+    for (int row = 0; row < request.height; ++row) {
+        const uint16_t* line = pixels + size_t(row + area.shiftY) * rowPixels + area.shiftX;
+        for (int col = 0; col < request.width; ++col) {
+            bytes.push_back(uint8_t(line[col] & 0xFF));
+            bytes.push_back(uint8_t(line[col] >> 8));
+        }
+    }
+    std::FILE* file = std::fopen(request.out.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        error = "write failed";
+        return false;
+    }
+    return true;
+}
+
+bool WritePng(const CRenderRequest& request, CAreaView& area, std::string& error)
+{
+    int zoom = g_MapSettings.Zoom;
+    QImage picture(request.width * zoom / 32, request.height * zoom / 32, QImage::Format_RGB32);
+    if (picture.isNull()) {
+        error = "not enough memory for the picture";
+        return false;
+    }
+    picture.fill(Qt::black);
+    {
+        QPainter painter(&picture);
+        painter.translate(-(area.shiftX * zoom / 32), -(area.shiftY * zoom / 32));
+        PaintMapView(painter, area.view, QRect(0, 0, area.view.ClientWidth, area.view.ClientHeight));
+    }
+    if (!picture.save(QString::fromLocal8Bit(request.out.c_str()), "PNG")) {
+        error = "cannot write the PNG file";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RunRender(int argc, char** argv)
+{
+    CRenderRequest request;
+    if (int code = ParseArguments(argc, argv, request))
+        return code;
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int appArgc = 1;
+    char* appArgv[] = {argv[0], nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (QGuiApplication::instance() == nullptr)
+        app = std::make_unique<QGuiApplication>(appArgc, appArgv);
+
+    g_ClientFiles.m_sInstallDir = request.clientDir.c_str();
+    int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
+    if (failed != VERFILE_QTY)
+        return Fail(std::string("can't open ") + CClientFiles::GetClientFileName(failed) + " in '" +
+                        request.clientDir + "'",
+                    1);
+    try {
+        LoadVerData();
+    } catch (const CVornError&) {
+        // A broken patch file: the map is drawn without patches, as the program does.
+    }
+
+    g_MapSettings = request.settings;
+    g_MapSettings.Zoom = request.raw ? 32 : request.zoom;
+    g_MapSettings.ClipZ = request.clip;
+    CAreaView area(request);
+    if (area.view.MapImage.IsEmpty())
+        return Fail("not enough memory for the map image", 1);
+    std::string error;
+    bool written = request.raw ? WriteRaw(request, area, error) : WritePng(request, area, error);
+    if (!written)
+        return Fail("can't write '" + request.out + "': " + error, 1);
+    return 0;
+}
