@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 char CScript::s_emptyText[1] = {'\0'};
 
@@ -27,6 +28,39 @@ char* FindComment(char* line, size_t length)
         ++scan;
     }
     return nullptr;
+}
+
+// Which bytes end the key of a key line: the default separators of SplitToken ("=", ",", space,
+// tab) and the NUL.
+struct KeyEndTable
+{
+    bool ends[256] = {};
+    constexpr KeyEndTable()
+    {
+        for (unsigned char ch : {'=', ',', ' ', '\t', '\0'})
+            ends[ch] = true;
+    }
+};
+constexpr KeyEndTable k_keyEnds;
+
+// SplitToken with its default separators, by table lookup since it runs for every key line. The line
+// starts and ends with no white space, as ReadLine and ReadKeyParse leave it. Answers the rest.
+char* SplitKeyLine(char* line)
+{
+    char* scan = line;
+    while (!k_keyEnds.ends[static_cast<unsigned char>(*scan)])
+        ++scan;
+    if (*scan == '\0')
+        return scan;
+    bool wasWhite = *scan == ' ' || *scan == '\t';
+    *scan++ = '\0';
+    if (wasWhite) {
+        // "KEY = value": white space around one other separator counts as one separator.
+        scan = SkipWhiteSpace(scan);
+        if (*scan != '\0' && k_keyEnds.ends[static_cast<unsigned char>(*scan)])
+            ++scan;
+    }
+    return SkipWhiteSpace(scan);
 }
 
 // Copies at most `room` bytes of the text (null reads as empty) and ends the copy with a NUL;
@@ -51,7 +85,37 @@ CScript::CScript(const char* key, const char* args) : m_line(std::make_unique<ch
     m_args = argsStart;
 }
 
-CScript::~CScript() = default;
+CScript::~CScript()
+{
+    m_line.reset();
+    Close();
+}
+
+bool CScript::OpenFile()
+{
+    m_readOffset = 0;
+    m_nextNul = -1;
+    if (!CFileText::OpenFile())
+        return false;
+    // Scanning lines from a memory map is several times cheaper than reading them through the
+    // stream. Only regular files are mapped: opening a pipe a second time could wait for a writer.
+    struct stat info;
+    bool reading = (m_flags & OPENF_SYSTEM_MASK & (OPENF_WRITE | OPENF_READWRITE | OPENF_CREATE)) == 0;
+    if (reading && ::stat(GetFilePath(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        if (CGFile::OpenFile() && GetMappedData() == nullptr)
+            CGFile::CloseFile();
+    }
+    return true;
+}
+
+bool CScript::CloseFile()
+{
+    bool closed = CFileText::CloseFile();
+    if (m_handle != -1)
+        CGFile::CloseFile();
+    m_readOffset = 0;
+    return closed;
+}
 
 void CScript::ResetLine()
 {
@@ -100,7 +164,65 @@ int64_t CScript::Seek(int64_t offset, int origin)
 {
     m_headerPending = false;
     ResetLine();
-    return CFileText::Seek(offset, origin);
+    if (offset < 0)
+        return -1;
+    if (GetMappedData() != nullptr && origin == SEEK_CUR) {
+        offset += m_readOffset;
+        origin = SEEK_SET;
+    }
+    int64_t position = CFileText::Seek(offset, origin);
+    if (position >= 0) {
+        m_readOffset = position;
+        m_nextNul = -1;
+    }
+    return position;
+}
+
+int64_t CScript::GetPosition() const
+{
+    return GetMappedData() != nullptr ? m_readOffset : CFileText::GetPosition();
+}
+
+bool CScript::IsEOF() const
+{
+    return GetMappedData() != nullptr ? m_readOffset >= GetMappedSize() : CFileText::IsEOF();
+}
+
+bool CScript::ReadRawLine(size_t& length)
+{
+    char* line = m_line.get();
+    const uint8_t* data = GetMappedData();
+    if (data == nullptr) {
+        if (!ReadString(line, SCRIPT_LINE_SIZE))
+            return false;
+        length = std::strlen(line);
+        return true;
+    }
+
+    int64_t size = GetMappedSize();
+    if (m_readOffset >= size)
+        return false;
+    const char* start = reinterpret_cast<const char*>(data) + m_readOffset;
+    size_t available = static_cast<size_t>(size - m_readOffset);
+    size_t room = std::min(available, static_cast<size_t>(SCRIPT_LINE_SIZE - 1));
+    const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', room));
+    size_t taken = lineEnd ? static_cast<size_t>(lineEnd - start) + 1 : room;
+    std::memcpy(line, start, taken);
+    line[taken] = '\0';
+    m_readOffset += static_cast<int64_t>(taken);
+    // A part that ends between CR and LF takes the LF along, as the stream does.
+    if (lineEnd == nullptr && line[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n')
+        ++m_readOffset;
+    // A NUL ends the line as it does for the stream. The next NUL of the file is looked for once,
+    // not in every line: script files rarely hold any.
+    int64_t lineStart = m_readOffset - static_cast<int64_t>(taken);
+    if (m_nextNul < lineStart) {
+        const void* nul = std::memchr(start, '\0', available);
+        m_nextNul = nul ? lineStart + (static_cast<const char*>(nul) - start) : size;
+    }
+    length = m_nextNul < lineStart + static_cast<int64_t>(taken) ? static_cast<size_t>(m_nextNul - lineStart)
+                                                                 : taken;
+    return true;
 }
 
 bool CScript::ReadLine()
@@ -112,11 +234,11 @@ bool CScript::ReadLine()
     }
     m_key = m_args = line;
     for (;;) {
-        if (!ReadString(line, SCRIPT_LINE_SIZE)) {
+        size_t length;
+        if (!ReadRawLine(length)) {
             line[0] = '\0';
             return false;
         }
-        size_t length = std::strlen(line);
         // "//" starts a comment even inside quotes.
         if (char* comment = FindComment(line, length))
             length = static_cast<size_t>(comment - line);
@@ -142,11 +264,8 @@ bool CScript::ReadKeyParse()
         m_key = m_args = s_emptyText;
         return false;
     }
-    char* key = SkipWhiteSpace(m_line.get());
-    char* rest;
-    SplitToken(key, rest);
-    m_key = key;
-    m_args = rest;
+    m_key = SkipWhiteSpace(m_line.get());
+    m_args = SplitKeyLine(m_key);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The sectioned script reader and writer used by every loader and saver. A script is a text file of
 // "[NAME args]" section headers, each followed by key lines ("KEY=value", "KEY value"); "//" starts a
 // comment and "[EOF]" ends the reading. Lines are split in place in one line buffer, so reading
-// allocates nothing per line.
+// allocates nothing per line. A script open for reading is scanned from a memory map of the file
+// (files that cannot be mapped are read through the stream); read it with ReadLine and the
+// operations built on it, not with ReadString.
 #pragma once
 
 #include "foundation/cfiletext.h"
@@ -28,8 +30,11 @@ public:
     // flag OPENF_SCRIPT. A file that cannot be opened is logged at level 4 unless OPENF_QUIET is set.
     bool Open(const char* path = nullptr, uint32_t flags = OPENF_READ) override;
     bool Close() override;
-    // Forgets the current line and a pending section header, then seeks the stream.
+    // Forgets the current line and a pending section header, then seeks.
     int64_t Seek(int64_t offset, int origin = SEEK_SET) override;
+    // The position of the next line to be read.
+    int64_t GetPosition() const override;
+    bool IsEOF() const;
 
     // Skips to the next section header and splits it into name (GetKey) and arguments (GetArgs).
     // False at the end of the file (key empty) or at an "[EOF]" header (key holds that text).
@@ -62,9 +67,16 @@ public:
     // an incomplete file in place of the old one.
     bool HasWriteFailed() const { return m_writeFailed; }
 
+protected:
+    bool OpenFile() override;
+    bool CloseFile() override;
+
 private:
     int WriteFormatV(const char* format, va_list args);
     void ResetLine();
+    // The next physical line, or its next part of at most SCRIPT_LINE_SIZE - 1 bytes, into the line
+    // buffer; `length` is its length up to the first NUL. False at the end of the file.
+    bool ReadRawLine(size_t& length);
 
     // Key and arguments point here when there is no line to point into.
     static char s_emptyText[1];
@@ -74,4 +86,6 @@ private:
     char* m_args = s_emptyText;
     bool m_headerPending = false;
     bool m_writeFailed = false;
+    int64_t m_readOffset = 0; // in the mapped file
+    int64_t m_nextNul = -1;   // offset of the next NUL at or after the current line, once known
 };

@@ -132,11 +132,11 @@ bool CScriptObj::GetKeyValue(const char* key, CGString& value, CScriptObj* sourc
     CScriptObj* ref = nullptr;
     if (ResolveRef(rest, ref)) {
         if (ref == nullptr) {
-            value = "0";
+            value = CGString("0");
             return true;
         }
         if (*rest == '\0') {
-            value = "1";
+            value = CGString("1");
             return true;
         }
         CRecursionGuard guard(g_refRecursion);

@@ -1,12 +1,18 @@
 #include "script/cscript.h"
 
+#include "foundation/textutil.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -32,6 +38,29 @@ std::string DumpText(const std::string& text)
     return DumpScript(script);
 }
 
+// The same walk over a named pipe, which is read through the stream rather than a memory map.
+std::string DumpThroughPipe(const std::string& text)
+{
+    CTempDir dir;
+    std::string path = dir.FilePath("pipe.scp");
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return "no pipe";
+    std::thread writer([&] {
+        int handle = open(path.c_str(), O_WRONLY);
+        for (size_t done = 0; handle >= 0 && done < text.size();) {
+            ssize_t written = write(handle, text.data() + done, text.size() - done);
+            if (written <= 0)
+                break;
+            done += static_cast<size_t>(written);
+        }
+        close(handle);
+    });
+    CScript script;
+    std::string dump = script.Open(path.c_str()) ? DumpScript(script) : "not opened";
+    writer.join();
+    return dump;
+}
+
 struct SyntaxCase
 {
     const char* name;
@@ -46,6 +75,11 @@ class ScriptSyntax : public testing::TestWithParam<SyntaxCase>
 TEST_P(ScriptSyntax, ReadsSectionsAndKeys)
 {
     EXPECT_EQ(DumpText(GetParam().text), GetParam().dump);
+}
+
+TEST_P(ScriptSyntax, ReadsTheSameThroughAPipe)
+{
+    EXPECT_EQ(DumpThroughPipe(GetParam().text), GetParam().dump);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"EofEndsReading", "[A]\nK=1\n[EOF]\n[B]\nL\n", "[A|] K|1 end:EOF"},
         SyntaxCase{"EofAnyCase", "[eof]\n[B]\n", "end:eof"},
         SyntaxCase{"EofWithArgumentsIsASection", "[EOF more]\nK\n", "[EOF|more] K| end:"},
-        SyntaxCase{"NulByteEndsTheLine", std::string("[A]\nK=ab\0cd\nL=1\n", 16), "[A|] K|ab L|1 end:"}),
+        SyntaxCase{"NulByteEndsTheLine", std::string("[A]\nK=ab\0cd\nL=1\n", 16), "[A|] K|ab L|1 end:"},
+        SyntaxCase{"NulBytesInSeveralLines", std::string("[A]\nK=a\0b\n\0X=1\nL=c\0\0d\nM=e\n", 27),
+                   "[A|] K|a L|c M|e end:"}),
     [](const testing::TestParamInfo<SyntaxCase>& info) { return info.param.name; });
 
 TEST(ScriptReader, LongLinesComeInPartsOfAtMost4095Bytes)
@@ -88,8 +124,61 @@ TEST(ScriptReader, LongLinesComeInPartsOfAtMost4095Bytes)
         std::string expected = "[A|] K|" + args.substr(0, 4093) + " ";
         for (size_t part = 4093; part < args.size(); part += 4095)
             expected += args.substr(part, 4095) + "| ";
-        EXPECT_EQ(DumpText("[A]\nK=" + args + c.lineEnd + "L=1\n"), expected + "L|1 end:");
+        std::string text = "[A]\nK=" + args + c.lineEnd + "L=1\n";
+        EXPECT_EQ(DumpText(text), expected + "L|1 end:");
+        EXPECT_EQ(DumpThroughPipe(text), expected + "L|1 end:");
     }
+}
+
+TEST(ScriptReader, KeyLinesSplitAsSplitTokenSplitsThem)
+{
+    // Every line of up to five characters over the separators and two letters.
+    const std::string alphabet = "Kv=, \t";
+    std::vector<std::string> lines{""};
+    for (size_t begin = 0, length = 1; length <= 5; ++length) {
+        size_t end = lines.size();
+        for (size_t i = begin; i < end; ++i)
+            for (char ch : alphabet)
+                lines.push_back(lines[i] + ch);
+        begin = end;
+    }
+    std::string text = "[A]\n";
+    std::string expected = "[A|] ";
+    for (const std::string& line : lines) {
+        std::string copy = line;
+        char* trimmed = TrimWhiteSpace(copy.data());
+        if (*trimmed == '\0')
+            continue;
+        char* rest;
+        SplitToken(trimmed, rest);
+        text += line + "\n";
+        expected += std::string(trimmed) + "|" + rest + " ";
+    }
+    EXPECT_EQ(DumpText(text), expected + "end:");
+}
+
+TEST(ScriptReader, PositionAndSeekFollowTheLines)
+{
+    CTempDir dir;
+    CScript script;
+    ASSERT_TRUE(script.Open(dir.WriteFile("t.scp", "[A]\nK=1\r\n[B]\n").c_str()));
+    EXPECT_EQ(script.GetPosition(), 0);
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_EQ(script.GetPosition(), 4);
+    ASSERT_TRUE(script.ReadKeyParse());
+    EXPECT_EQ(script.GetPosition(), 9);
+    EXPECT_FALSE(script.IsEOF());
+    EXPECT_FALSE(script.ReadKeyParse());
+    EXPECT_TRUE(script.IsEOF());
+
+    EXPECT_EQ(script.Seek(0, SEEK_END), 13);
+    EXPECT_EQ(script.Seek(4), 4);
+    EXPECT_EQ(script.Seek(5, SEEK_CUR), 9);
+    EXPECT_EQ(script.Seek(-1), -1) << "negative offsets are refused";
+    EXPECT_EQ(script.Seek(-4, SEEK_END), -1);
+    EXPECT_EQ(script.Seek(0, SEEK_CUR), 9);
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_STREQ(script.GetKey(), "B");
 }
 
 TEST(ScriptReader, SlashAtTheLastByteOfAFullLineIsNoComment)
