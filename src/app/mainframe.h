@@ -3,6 +3,8 @@
 // through CMainFrame::Get().
 #pragma once
 
+#include "world/cworldobserver.h"
+
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -15,7 +17,7 @@ class QMenu;
 class QToolBar;
 class CVornMapView;
 
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public CWorldObserver
 {
     Q_OBJECT
 
@@ -70,6 +72,10 @@ public:
     void UpdateTitle(const QString& documentTitle);
 
     QToolBar* GetToolBar() const { return m_pToolBar; }
+
+    // The world model's reports while a script is read.
+    void OnLoadProgress(int64_t position, int64_t length) override;
+    void OnStatusText(const char* text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

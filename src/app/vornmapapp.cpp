@@ -1,0 +1,275 @@
+#include "app/vornmapapp.h"
+
+#include "app/commandids.h"
+#include "app/commandline.h"
+#include "app/coretext.h"
+#include "app/mainframe.h"
+#include "app/settingsstore.h"
+#include "app/viewcontrolslink.h"
+#include "app/vornmapdoc.h"
+#include "app/vornmapview.h"
+#include "clientdata/clientfiles.h"
+#include "paint/talmormapresources.h"
+#include "tools/mapviewctl.h"
+#include "world/mapsettings.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QSettings>
+#include <cstdio>
+
+namespace {
+
+CVornMapApp* g_pApp = nullptr;
+
+constexpr const char* kRecentFileGroup = "Recent File List";
+
+} // namespace
+
+CVornMapApp::CVornMapApp()
+{
+    g_pApp = this;
+}
+
+CVornMapApp::~CVornMapApp()
+{
+    m_pViewControls.reset();
+    m_pMainFrame.reset();
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CVornMapApp* CVornMapApp::Get()
+{
+    return g_pApp;
+}
+
+CVornMapView* CVornMapApp::GetView() const
+{
+    return m_pMainFrame ? m_pMainFrame->GetView() : nullptr;
+}
+
+bool CVornMapApp::InitInstance(const QStringList& arguments)
+{
+    CCommandLine commandLine;
+    if (!commandLine.Parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(commandLine.GetError()));
+        m_nExitCode = CCommandLine::kBadArgumentsExitCode;
+        return false;
+    }
+    if (commandLine.WantsHelp()) {
+        std::printf("%s\n", qPrintable(CCommandLine::Usage()));
+        m_nExitCode = 0;
+        return false;
+    }
+
+    // The settings store's company and application names.
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
+    InitTalmorMapResources();
+
+    MeasureLabelFont();
+    g_ClientFiles.LocateInstall(); // no registry entries is no error
+    LoadRecentFileList();
+    LoadSettings();
+    m_bSettingsLoaded = true;
+    if (commandLine.HasClientDir())
+        g_ClientFiles.m_sInstallDir = FromQString(commandLine.GetClientDir()).c_str();
+    m_ClassIconList.Build();
+
+    m_pDocument = std::make_unique<CVornMapDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    RegisterCommands();
+    m_pMainFrame->SetRecentFiles(m_RecentFiles);
+    m_pMainFrame->RefreshActionStates();
+
+    if (!commandLine.GetMapScript().isEmpty()) {
+        g_MapSettings.MapScp = FromQString(commandLine.GetMapScript());
+        AddToRecentFileList(commandLine.GetMapScript());
+    }
+    if (!m_pDocument->OnNewDocument()) {
+        m_pMainFrame.reset();
+        m_nExitCode = 1;
+        return false;
+    }
+    m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
+
+    ShowMainWindow();
+    m_pMainFrame->repaint();
+    return true;
+}
+
+void CVornMapApp::ExitInstance()
+{
+    m_pViewControls.reset();
+    m_pMainFrame.reset();
+    if (m_bSettingsLoaded) {
+        SaveSettings();
+        SaveRecentFileList();
+    }
+    m_ClassIconList.Clear();
+}
+
+void CVornMapApp::MeasureLabelFont()
+{
+    m_LabelFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QFontMetrics metrics(m_LabelFont);
+    m_nLabelCharWidth = metrics.averageCharWidth();
+    m_nLabelCharHeight = metrics.height();
+}
+
+void CVornMapApp::LoadRecentFileList()
+{
+    QSettings store;
+    store.beginGroup(QString::fromLatin1(kRecentFileGroup));
+    m_RecentFiles.clear();
+    for (int i = 1; i <= Cmd::RecentFileCount; ++i) {
+        const QString path = store.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty())
+            m_RecentFiles.append(path);
+    }
+}
+
+void CVornMapApp::SaveRecentFileList() const
+{
+    QSettings store;
+    store.beginGroup(QString::fromLatin1(kRecentFileGroup));
+    for (int i = 1; i <= Cmd::RecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= m_RecentFiles.size())
+            store.setValue(key, m_RecentFiles[i - 1]);
+        else
+            store.remove(key);
+    }
+}
+
+void CVornMapApp::AddToRecentFileList(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_RecentFiles.removeAll(absolute);
+    m_RecentFiles.prepend(absolute);
+    while (m_RecentFiles.size() > Cmd::RecentFileCount)
+        m_RecentFiles.removeLast();
+    if (m_pMainFrame)
+        m_pMainFrame->SetRecentFiles(m_RecentFiles);
+}
+
+QMessageBox::StandardButton CVornMapApp::MessageBox(const QString& text, QMessageBox::Icon icon,
+                                                    QMessageBox::StandardButtons buttons)
+{
+    if (m_MessageHandler)
+        return m_MessageHandler(text, icon, buttons);
+    QMessageBox box(icon, QString::fromLatin1(kAppName), text, buttons, m_pMainFrame.get());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void CVornMapApp::RegisterCommands()
+{
+    CMainFrame& frame = *m_pMainFrame;
+    frame.SetCommandHandler(Cmd::FileNew, [this]() { OnFileNew(); });
+    frame.SetCommandHandler(Cmd::ViewControls, [this]() { OnViewControls(); });
+    frame.SetCommandHandler(Cmd::Refresh, [this]() {
+        if (CVornMapView* view = GetView())
+            view->RefreshView();
+    });
+    for (int i = 0; i < Cmd::RecentFileCount; ++i) {
+        frame.SetCommandHandler(
+            Cmd::FileRecentFirst + i, [this, i]() { OnOpenRecentFile(i); },
+            [this, i]() { return i < m_RecentFiles.size(); });
+    }
+}
+
+void CVornMapApp::ShowMainWindow()
+{
+    CMainFrame& frame = *m_pMainFrame;
+    const QRect available = frame.screen() ? frame.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (!SettingsHadStoredViewSize()) {
+        // A first run: most of the screen rather than the small default.
+        const QSize size(std::min(available.width(), std::max(960, available.width() * 3 / 4)),
+                         std::min(available.height(), std::max(700, available.height() * 3 / 4)));
+        frame.resize(size);
+        frame.move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        frame.show();
+        return;
+    }
+    // The view's client area gets the stored size: size the frame by a guess at its bars, then
+    // correct by what the laid-out view actually got. The view's resizes overwrite SizeX and SizeY.
+    const QSize wanted(std::max(1, g_MapSettings.SizeX), std::max(1, g_MapSettings.SizeY));
+    frame.resize(wanted + QSize(8, 100));
+    frame.show();
+    QWidget* client = frame.centralWidget();
+    if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(client))
+        client = scrollArea->viewport();
+    frame.resize(frame.size() + (wanted - client->size()));
+}
+
+void CVornMapApp::OnFileNew()
+{
+    if (!SaveModified())
+        return;
+    m_pDocument->OnNewDocument(); // a failure has shown its messages; the program keeps running
+    m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
+    if (CVornMapView* view = GetView())
+        view->update();
+}
+
+void CVornMapApp::OnOpenRecentFile(int index)
+{
+    if (index < 0 || index >= m_RecentFiles.size())
+        return;
+    const QString path = m_RecentFiles[index];
+    g_MapSettings.MapScp = FromQString(path);
+    AddToRecentFileList(path);
+    m_pDocument->LoadMapScriptFile();
+    m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
+    if (CVornMapView* view = GetView())
+        view->update();
+}
+
+void CVornMapApp::OnViewControls()
+{
+    if (!m_pViewControls) {
+        m_pViewControlsLink = std::make_unique<CViewControlsLink>();
+        m_pViewControls = std::make_unique<CMapViewCtl>(*m_pViewControlsLink, m_pMainFrame.get());
+    }
+    if (m_pViewControls->isVisible()) {
+        m_pViewControls->hide();
+        return;
+    }
+    m_pViewControls->show();
+    m_pViewControls->raise();
+}
+
+bool CVornMapApp::IsToolWindowOpen(int id) const
+{
+    switch (id) {
+    case Cmd::ViewControls:
+        return m_pViewControls && m_pViewControls->isVisible();
+    default:
+        return false; // the other tool windows come with their own commands
+    }
+}
+
+void CVornMapApp::SetZoomBar()
+{
+    if (m_pViewControls)
+        m_pViewControls->SetZoomBar();
+}
+
+bool CVornMapApp::SaveModified()
+{
+    if (!g_MapSettings.WorldChanged && !g_MapSettings.MapChanged)
+        return true;
+    const QMessageBox::StandardButton answer =
+        MessageBox(tr("Do you want to save your changes ?"), QMessageBox::Information,
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        m_pDocument->SaveChanges();
+    return true;
+}

@@ -1,0 +1,96 @@
+// The application object: start-up and exit, the one document, main frame and view, the tool
+// windows (one instance each for the whole run), the label font and class icons of the overlays,
+// the recent-file list and the one seam through which every message box is shown.
+#pragma once
+
+#include "paint/classiconlist.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class CMapViewCtl;
+class CVornMapDoc;
+class CVornMapView;
+class CViewControlsLink;
+
+class CVornMapApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Answers a message box: the text, the icon and the buttons offered; returns the button chosen.
+    using CMessageHandler = std::function<QMessageBox::StandardButton(
+        const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
+
+    static constexpr const char* kAppName = "VornMap";
+
+    CVornMapApp();
+    ~CVornMapApp() override;
+
+    // The one application object, or nullptr.
+    static CVornMapApp* Get();
+
+    // Start-up with the command line (program name and Qt's options removed). False ends the
+    // program with GetExitCode(): 2 for a bad command line, 1 when the document start failed.
+    bool InitInstance(const QStringList& arguments);
+    int GetExitCode() const { return m_nExitCode; }
+    // Exit, after the main window is gone: writes the settings (when they were read) and frees the
+    // class icons.
+    void ExitInstance();
+
+    // Every message of the program, captioned "VornMap" and owned by the main window.
+    QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // Tests answer the message boxes here; none restores the real ones.
+    void SetMessageHandler(CMessageHandler handler) { m_MessageHandler = std::move(handler); }
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CVornMapView* GetView() const;
+    CVornMapDoc* GetDocument() const { return m_pDocument.get(); }
+
+    // The overlays' label font and its average character width and height (0 when unmeasured).
+    const QFont& GetLabelFont() const { return m_LabelFont; }
+    int GetLabelCharWidth() const { return m_nLabelCharWidth; }
+    int GetLabelCharHeight() const { return m_nLabelCharHeight; }
+    const CClassIconList& GetClassIconList() const { return m_ClassIconList; }
+
+    // Whether the tool window of a command (243, 242, 241, 244, 252) is open.
+    bool IsToolWindowOpen(int id) const;
+    CMapViewCtl* GetViewControls() const { return m_pViewControls.get(); }
+    void SetZoomBar();
+
+    // The recent-file list, most recent first (at most four entries).
+    const QStringList& GetRecentFiles() const { return m_RecentFiles; }
+    void AddToRecentFileList(const QString& path);
+
+    // The document's save prompt; false when the user cancelled.
+    bool SaveModified();
+
+private:
+    void MeasureLabelFont();
+    void LoadRecentFileList();
+    void SaveRecentFileList() const;
+    void RegisterCommands();
+    void ShowMainWindow();
+    void OnFileNew();
+    void OnOpenRecentFile(int index);
+    void OnViewControls();
+
+    int m_nExitCode = 0;
+    bool m_bSettingsLoaded = false;
+    CMessageHandler m_MessageHandler;
+    QFont m_LabelFont;
+    int m_nLabelCharWidth = 0;
+    int m_nLabelCharHeight = 0;
+    CClassIconList m_ClassIconList;
+    QStringList m_RecentFiles;
+    std::unique_ptr<CVornMapDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CViewControlsLink> m_pViewControlsLink;
+    std::unique_ptr<CMapViewCtl> m_pViewControls;
+};

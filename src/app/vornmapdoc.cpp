@@ -1,0 +1,72 @@
+#include "app/vornmapdoc.h"
+
+#include "app/coretext.h"
+#include "app/vornmapapp.h"
+#include "clientdata/clientfiles.h"
+#include "clientdata/verdata.h"
+#include "foundation/cvornerror.h"
+#include "world/cworldmodel.h"
+#include "world/mapsettings.h"
+
+#include <QFileInfo>
+
+bool CVornMapDoc::OpenMapFiles()
+{
+    g_ClientFiles.CloseClientFiles();
+    const int failed = g_ClientFiles.OpenClientFiles(kStartFileMask);
+    if (failed != VERFILE_QTY) {
+        const char* name = CClientFiles::GetClientFileName(failed);
+        CVornMapApp::Get()->MessageBox(
+            QStringLiteral("Can't open MUL file (%1).\n").arg(ToQString(name ? name : "")));
+        return false;
+    }
+
+    m_bMapScriptLoaded = g_World.LoadMapScript(g_MapSettings.MapScp.c_str());
+    for (const char* fallback : {"talmormap", "talmormap2"}) {
+        if (m_bMapScriptLoaded)
+            break;
+        if (g_World.LoadMapScript(fallback)) {
+            g_MapSettings.MapScp = fallback;
+            m_bMapScriptLoaded = true;
+        }
+    }
+
+    try {
+        LoadVerData();
+    } catch (const CVornError&) {
+        // A damaged verdata.mul only means that no patches show.
+    }
+    return true;
+}
+
+bool CVornMapDoc::OnNewDocument()
+{
+    if (OpenMapFiles())
+        return true;
+    CVornMapApp::Get()->MessageBox(QStringLiteral("Can't find Map0.mul on CD or HD.\nSee talmorMAP.INI.\n"),
+                                   QMessageBox::Critical);
+    return false;
+}
+
+bool CVornMapDoc::LoadMapScriptFile()
+{
+    m_bMapScriptLoaded = g_World.LoadMapScript(g_MapSettings.MapScp.c_str());
+    return m_bMapScriptLoaded;
+}
+
+QString CVornMapDoc::GetTitle() const
+{
+    if (!m_bMapScriptLoaded || g_MapSettings.MapScp.empty())
+        return QStringLiteral("Untitled");
+    return QFileInfo(ToQString(g_MapSettings.MapScp)).fileName();
+}
+
+void CVornMapDoc::SaveChanges()
+{
+    if (!g_MapSettings.MapChanged)
+        return;
+    if (g_World.SaveMapScript(g_MapSettings.MapScp.c_str()))
+        g_MapSettings.MapChanged = false;
+    else
+        CVornMapApp::Get()->MessageBox(QStringLiteral("Error on map save"), QMessageBox::Critical);
+}

@@ -1,0 +1,38 @@
+// The document: it has no content of its own; starting it opens the client's data files and loads
+// the map script, so the map can be drawn.
+#pragma once
+
+#include <QString>
+
+class CVornMapDoc
+{
+public:
+    // The client files a document start opens: the map's five and verdata.mul (bit 22), whose
+    // absence is no error.
+    static constexpr unsigned kStartFileMask = 0x40020007u | (1u << 22);
+
+    // The document start: closes and reopens the client files, loads the map script (MapScp, else
+    // "talmormap", else "talmormap2") and the version-patch index. False, after "Can't open MUL
+    // file (%s).\n", when a client file is missing.
+    bool OpenMapFiles();
+
+    // The new-document step: OpenMapFiles, and on failure the second message. Used at start-up and
+    // by New.
+    bool OnNewDocument();
+
+    // Loads the map script named by MapScp (no fallback); the loader's result.
+    bool LoadMapScriptFile();
+
+    // The save step of the save prompt: the map script when MapChanged is set; a failure shows
+    // "Error on map save" and keeps the flag.
+    void SaveChanges();
+
+    // The title shown in the main window's caption: the map script's file name, or "Untitled".
+    QString GetTitle() const;
+
+    // Whether the last document start loaded a map script.
+    bool HasMapScript() const { return m_bMapScriptLoaded; }
+
+private:
+    bool m_bMapScriptLoaded = false;
+};

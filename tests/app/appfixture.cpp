@@ -1,0 +1,45 @@
+#include "appfixture.h"
+
+#include <QDir>
+
+void AppTest::SetUp()
+{
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(m_work.GetPath()));
+    m_fixture.SetTerrain(0, 0, 3, 0);
+    m_fixture.SetRadarColor(3, 0x1234);
+}
+
+void AppTest::TearDown()
+{
+    if (m_app)
+        Exit();
+    QDir::setCurrent(m_previousFolder);
+}
+
+void AppTest::WriteClient()
+{
+    m_fixture.Write(m_client.GetPath());
+}
+
+QString AppTest::WriteMapScript(const std::string& name, const std::string& text)
+{
+    return QString::fromStdString(m_work.WriteFile(name, text));
+}
+
+bool AppTest::Start(const QStringList& arguments)
+{
+    m_app = std::make_unique<CVornMapApp>();
+    m_app->SetMessageHandler(
+        [this](const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+            m_messages.push_back({text, icon, buttons});
+            return m_answer;
+        });
+    return m_app->InitInstance(arguments);
+}
+
+void AppTest::Exit()
+{
+    m_app->ExitInstance();
+    m_app.reset();
+}
