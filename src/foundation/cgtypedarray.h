@@ -62,10 +62,12 @@ public:
 
     int Add(ARG_TYPE element)
     {
+        // A copy first: the element may live in this array, whose storage growing moves.
+        TYPE value(element);
         int index = GetCount();
         SetCount(index + 1);
         ReleaseElements(&m_elements[static_cast<std::size_t>(index)], 1);
-        m_elements[static_cast<std::size_t>(index)] = element;
+        m_elements[static_cast<std::size_t>(index)] = std::move(value);
         return index;
     }
 
@@ -82,6 +84,7 @@ public:
     void InsertAt(int index, ARG_TYPE element)
     {
         assert(index >= 0);
+        TYPE value(element); // as in Add: the element may be one of ours
         int count = GetCount();
         if (index >= count) {
             SetCount(index + 1);
@@ -91,7 +94,7 @@ public:
             for (int i = count; i > index; --i)
                 data[i] = std::move(data[i - 1]);
         }
-        m_elements[static_cast<std::size_t>(index)] = element;
+        m_elements[static_cast<std::size_t>(index)] = std::move(value);
     }
 
     void RemoveAt(int index)

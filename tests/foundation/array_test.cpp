@@ -98,6 +98,36 @@ TEST(TypedArray, GrowingAgainAfterShrinkingGivesEmptyElements)
     EXPECT_EQ(rects[1], CGRect());
 }
 
+TEST(TypedArray, AnElementOfTheArrayItselfCanBeAddedOrInserted)
+{
+    // Growth moves the storage and insertion moves the elements: the argument must survive both.
+    CGTypedArray<CGString> names;
+    std::vector<std::string> expected;
+    auto add = [&](int from) {
+        expected.push_back(expected[static_cast<size_t>(from)]);
+        names.Add(names[from]);
+    };
+    auto insert = [&](int at, int from) {
+        std::string copy = expected[static_cast<size_t>(from)];
+        if (static_cast<size_t>(at) > expected.size())
+            expected.resize(static_cast<size_t>(at));
+        expected.insert(expected.begin() + at, copy);
+        names.InsertAt(at, names[from]);
+    };
+    names.Add("a");
+    names.Add("b");
+    expected = {"a", "b"};
+    for (int i = 0; i < 40; ++i)
+        add(i % 2);
+    insert(0, 0);
+    insert(3, 4);
+    insert(50, 1);
+
+    ASSERT_EQ(names.GetCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < names.GetCount(); ++i)
+        EXPECT_EQ(names[i].Str(), expected[static_cast<size_t>(i)]) << i;
+}
+
 TEST(PtrTypeArray, FindAndRemoveByPointerWithoutDeleting)
 {
     int a = 1, b = 2, c = 3;
