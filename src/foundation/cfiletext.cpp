@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 CFileText::~CFileText()
@@ -24,8 +25,17 @@ bool CFileText::OpenFile()
     // Binary streams: the line-end translation is done here, the same on every system.
     char mode[8];
     std::snprintf(mode, sizeof mode, "%sb", GetModeString(m_flags));
-    m_stream = std::fopen(GetFilePath(), mode);
-    return m_stream != nullptr;
+    FILE* stream = std::fopen(GetFilePath(), mode);
+    if (stream == nullptr)
+        return false;
+    // The system lets a folder be opened for reading; it is no text file.
+    struct stat info;
+    if (::fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(stream);
+        return false;
+    }
+    m_stream = stream;
+    return true;
 }
 
 bool CFileText::CloseFile()

@@ -284,6 +284,20 @@ TEST(TextFile, MissingFileAndReopen)
     EXPECT_STREQ(line, "k\n");
 }
 
+TEST(TextFile, AFolderIsNoFileForEitherClass)
+{
+    CTempDir dir;
+    const uint32_t flagSets[] = {OPENF_READ, OPENF_SCRIPT, OPENF_READWRITE, OPENF_WRITE | OPENF_CREATE};
+    for (uint32_t flags : flagSets) {
+        CFileText text;
+        EXPECT_FALSE(text.Open(dir.GetPath().c_str(), flags)) << std::hex << flags;
+        EXPECT_FALSE(text.IsOpen()) << std::hex << flags;
+        CGFile binary;
+        EXPECT_FALSE(binary.Open(dir.GetPath().c_str(), flags)) << std::hex << flags;
+        EXPECT_FALSE(binary.IsOpen()) << std::hex << flags;
+    }
+}
+
 TEST(TextFile, CloseReportsALostWrite)
 {
     struct stat info;
