@@ -108,14 +108,17 @@ CGString CGString::Right(int count) const
     return CGString(m_text.substr(static_cast<size_t>(GetLength() - count)));
 }
 
+CGString CGString::Mid(int first) const
+{
+    return Mid(first, GetLength());
+}
+
 CGString CGString::Mid(int first, int count) const
 {
     if (first < 0)
         first = 0;
-    if (first >= GetLength() || count == 0)
+    if (first >= GetLength() || count <= 0)
         return CGString();
-    if (count < 0)
-        return CGString(m_text.substr(static_cast<size_t>(first)));
     return CGString(m_text.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
 }
 

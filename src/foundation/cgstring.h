@@ -101,7 +101,9 @@ public:
 
     CGString Left(int count) const;
     CGString Right(int count) const;
-    CGString Mid(int first, int count = -1) const;
+    // From `first` to the end; with a count, at most that many characters (none for a negative count).
+    CGString Mid(int first) const;
+    CGString Mid(int first, int count) const;
 
     void MakeUpper(); // a-z only
     void MakeLower(); // A-Z only

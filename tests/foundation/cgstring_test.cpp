@@ -75,6 +75,25 @@ TEST(GString, PiecesAndSearch)
     EXPECT_NE(text.Compare("p=100,200"), 0);
 }
 
+TEST(GString, MidClampsItsRange)
+{
+    // A count worked out as "end - start" can come out negative: that is an empty piece.
+    const CGString text("P=100,200");
+    struct Case
+    {
+        int first;
+        int count;
+        const char* piece;
+    };
+    const Case cases[] = {
+        {2, 3, "100"}, {2, -3, ""}, {2, 0, ""}, {-4, 1, "P"}, {7, 99, "00"}, {9, 1, ""}, {50, 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text.Mid(c.first, c.count), c.piece) << c.first << "," << c.count;
+    EXPECT_EQ(text.Mid(-1), text);
+    EXPECT_EQ(text.Mid(6), "200");
+}
+
 TEST(GString, TrimUsesTheWhiteSpaceRule)
 {
     CGString text("\xA0\t name \r\n\xA0");
