@@ -1,0 +1,14 @@
+#include "world/citem.h"
+
+#include "foundation/textutil.h"
+#include "script/cscript.h"
+#include "world/cworldmodel.h"
+
+bool CItem::LoadKey(CScript& script)
+{
+    if (CompareNoCase(script.GetKey(), "CONT") == 0) {
+        g_World.m_ObjContained.InsertAfter(this, nullptr);
+        return false;
+    }
+    return CObjBase::LoadKey(script);
+}

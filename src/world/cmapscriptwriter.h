@@ -1,0 +1,71 @@
+// Writes a map script through a save file: raw text, section headers and key lines, each line
+// ended with CR LF. Lines are written so that reading the file back gives exactly what was written
+// (a save of a loaded save is the same file):
+// - a line is cut to 1022 characters (the writer's limit) and loses trailing white space, which a
+//   reader drops anyway; a line that would read back as nothing is not written;
+// - a key line that would begin with "[" gets one leading space, so it is not taken for a header;
+// - a key whose value would be cut away entirely is not written (it would read back as no key);
+// - a header whose name or arguments would not read back as given is written "NAME=args".
+#pragma once
+
+#include "foundation/cgrect.h"
+#include "foundation/cgstring.h"
+#include "foundation/cpointbase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CSaveFile;
+
+class CMapScriptWriter
+{
+public:
+    // Longest line written, without its line end.
+    static constexpr int MAX_LINE = 1022;
+    // Longest header text between "[" and "]".
+    static constexpr int MAX_HEADER = 1023;
+
+    explicit CMapScriptWriter(CSaveFile& file);
+    ~CMapScriptWriter();
+    CMapScriptWriter(const CMapScriptWriter&) = delete;
+    CMapScriptWriter& operator=(const CMapScriptWriter&) = delete;
+
+    // Text as given, "\n" written as CR LF.
+    void WriteRaw(const char* text);
+    // A blank line, then "[name]" or "[name args]" (the space even for empty arguments).
+    void WriteSectionHeader(const char* name, const char* args = nullptr);
+    // "key=value", or the key alone when the value is absent or empty.
+    void WriteKeyLine(const char* key, const char* value = nullptr);
+    void WriteKeyInt(const char* key, int value);      // "%d"
+    void WriteKeyHex(const char* key, uint32_t value); // "0%x"
+    void WriteKeyPoint(const char* key, const CPointBase& point);
+    void WriteKeyRect(const char* key, const CGRect& rect);
+    // "a=b" or "a=b=c" of point texts and a name, as one line (teleporters and moongates).
+    void WritePointLine(const CPointBase& first, const CPointBase* second, const char* name);
+
+    // Writes what is buffered; false when any write has failed.
+    bool Flush();
+
+    // The text forms of points and rectangles, appended at `out` without a NUL; answer the end.
+    // They give the same text as FormatText, without the formatting machinery (saves write
+    // hundreds of thousands of them).
+    static char* AppendPoint(char* out, const CPointBase& point);
+    static char* AppendRect(char* out, const CGRect& rect);
+    static char* AppendDecimal(char* out, int64_t value);
+    static char* AppendHex(char* out, uint32_t value);
+
+    // How a header text reads back: the section name and arguments, or false when it would read as
+    // the end of the script. Exposed for the checks of the header rule.
+    static bool ReadBackHeader(const char* text, size_t length, CGString& name, CGString& args);
+
+private:
+    void PutLine(const char* text, size_t length, size_t valueStart);
+    void Put(const char* text, size_t length);
+    void PutLineEnd();
+    bool HeaderReadsBack(const char* text, size_t length, const char* name, const char* args) const;
+
+    CSaveFile& m_file;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
+};

@@ -1,0 +1,18 @@
+#include "world/cmoongate.h"
+
+#include "foundation/textutil.h"
+
+CMoonGate::CMoonGate(char* pointText, const char* name)
+{
+    if (pointText != nullptr)
+        m_pt.ParseText(pointText);
+    if (name != nullptr)
+        m_sName = name;
+}
+
+CMoonGate* CMoonGate::FromLine(char* line)
+{
+    char* parts[2];
+    SplitArgs(line, parts, 2, "=");
+    return new CMoonGate(parts[0], parts[1]);
+}

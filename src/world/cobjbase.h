@@ -1,0 +1,31 @@
+// A world object read from the world script: an item or a character, with its type number (the
+// section argument) and colour. Only the keys needed to place and name it are interpreted.
+#pragma once
+
+#include "script/cscriptobj.h"
+#include "world/cobjbasetemplate.h"
+
+class CObjBase : public CObjBaseTemplate, public CScriptObj
+{
+public:
+    CObjBase(uint16_t id, uint32_t itemBit) : m_wID(id), m_dwItemBit(itemBit) {}
+
+    const char* GetName() const override { return m_sName; }
+
+    uint16_t GetID() const { return m_wID; }
+    uint16_t GetColor() const { return m_wColor; }
+
+    // Sets the unique id from a key's value: only its low 28 bits count; 0 does not replace an id
+    // already given; 0x0FFFFFFF gives the id 0x4FFFFFFF.
+    void SetUID(uint32_t value);
+
+    bool LoadKey(CScript& script) override;
+    // Inserts the object at the head of its sector's items list (an id with the item bit, or one
+    // never set) or characters list. The position must be valid.
+    virtual void PlaceInSector();
+
+private:
+    uint16_t m_wID;
+    uint16_t m_wColor = 0;
+    uint32_t m_dwItemBit;
+};

@@ -1,0 +1,285 @@
+#include "world/cregionbase.h"
+
+#include "foundation/crectmap.h"
+#include "foundation/direction.h"
+#include "foundation/mapconst.h"
+#include "foundation/textutil.h"
+#include "script/cexpression.h"
+#include "script/cscript.h"
+#include "world/cmapscriptwriter.h"
+#include "world/cworldmodel.h"
+
+#include <cstdio>
+
+namespace {
+
+// The region keywords, sorted for the binary search.
+enum RC_TYPE
+{
+    RC_ANNOUNCE,
+    RC_ARENA,
+    RC_BUILDABLE,
+    RC_CLASS,
+    RC_COLDCHANCE,
+    RC_FLAGS,
+    RC_GATE,
+    RC_GUARDED,
+    RC_MAGIC,
+    RC_MAGICDAMAGE,
+    RC_MAPPLANE,
+    RC_MARK,
+    RC_NAME,
+    RC_NOBUILD,
+    RC_NODECAY,
+    RC_NOPVP,
+    RC_P,
+    RC_RAINCHANCE,
+    RC_RECALL,
+    RC_RECALLIN,
+    RC_RECALLOUT,
+    RC_RECT,
+    RC_SAFE,
+    RC_TYPE,
+    RC_UNDERGROUND,
+    RC_QTY
+};
+
+const char* const s_RegionKeys[RC_QTY] = {
+    "ANNOUNCE", "ARENA", "BUILDABLE",   "CLASS",       "COLDCHANCE", "FLAGS",    "GATE",
+    "GUARDED",  "MAGIC", "MAGICDAMAGE", "MAPPLANE",    "MARK",       "NAME",     "NOBUILD",
+    "NODECAY",  "NOPVP", "P",           "RAINCHANCE",  "RECALL",     "RECALLIN", "RECALLOUT",
+    "RECT",     "SAFE",  "TYPE",        "UNDERGROUND",
+};
+
+// Keys that set their flag for a value other than 0 (and, where marked, for an empty argument).
+struct CFlagKey
+{
+    uint32_t flag;
+    bool setWhenZero; // the key names an allowance: value 0 sets the "NOT allowed" flag
+    bool emptySets;
+};
+
+bool GetFlagKey(int index, CFlagKey& key)
+{
+    switch (index) {
+    case RC_ANNOUNCE:
+        key = {REGFLAG_ANNOUNCE, false, true};
+        return true;
+    case RC_ARENA:
+        key = {REGFLAG_ARENA, false, false};
+        return true;
+    case RC_BUILDABLE:
+        key = {REGFLAG_NOBUILD, true, false};
+        return true;
+    case RC_GATE:
+        key = {REGFLAG_NOGATE, true, false};
+        return true;
+    case RC_GUARDED:
+        key = {REGFLAG_GUARDED, false, true};
+        return true;
+    case RC_MAGIC:
+        key = {REGFLAG_NOMAGIC, true, false};
+        return true;
+    case RC_MAGICDAMAGE:
+        key = {REGFLAG_NOMAGICDAMAGE, true, false};
+        return true;
+    case RC_MARK:
+    case RC_RECALLIN:
+        key = {REGFLAG_NORECALLIN, true, false};
+        return true;
+    case RC_NOBUILD:
+        key = {REGFLAG_NOBUILD, false, false};
+        return true;
+    case RC_NODECAY:
+        key = {REGFLAG_NODECAY, false, false};
+        return true;
+    case RC_NOPVP:
+        key = {REGFLAG_NOPVP, false, false};
+        return true;
+    case RC_RECALL:
+    case RC_RECALLOUT:
+        key = {REGFLAG_NORECALLOUT, true, false};
+        return true;
+    case RC_SAFE:
+        key = {REGFLAG_SAFE, false, false};
+        return true;
+    case RC_UNDERGROUND:
+        key = {REGFLAG_UNDERGROUND, false, false};
+        return true;
+    default:
+        return false;
+    }
+}
+
+int EvalArgs(char* args)
+{
+    char* cursor = args;
+    return g_Exp.GetVal(cursor);
+}
+
+} // namespace
+
+CRegionBase::CRegionBase(uint32_t type, const char* name) : m_dwType(type)
+{
+    if (name != nullptr)
+        m_sName = name;
+}
+
+CRegionBase::~CRegionBase()
+{
+    UnlinkFromWorld();
+}
+
+int CRegionBase::FindRegionKey(const char* key)
+{
+    return FindKeywordSorted(key, s_RegionKeys, RC_QTY);
+}
+
+bool CRegionBase::MatchesName(const char* text) const
+{
+    return text != nullptr && CompareNoCase(m_sName, text) == 0;
+}
+
+void CRegionBase::SetFlagIf(uint32_t flag, bool set)
+{
+    if (set)
+        m_dwFlags |= flag;
+    else
+        m_dwFlags &= ~flag;
+}
+
+bool CRegionBase::AddRectChecked(const CGRect& rect)
+{
+    int64_t width = static_cast<int64_t>(rect.right) - rect.left;
+    int64_t height = static_cast<int64_t>(rect.bottom) - rect.top;
+    if (width < 0 || width > MAP_SIZE_X || height < 0 || height > MAP_SIZE_Y)
+        return false;
+    return AddRect(rect);
+}
+
+bool CRegionBase::LinkToWorld()
+{
+    const CGRect& bounds = GetRegionRect();
+    if (!bounds.IsValid())
+        return false;
+    if (!m_pt.IsValid())
+        m_pt = bounds.GetCorner(DIR_HERE);
+    for (int i = 0;; ++i) {
+        int index = bounds.GetSectorAt(i);
+        if (index < 0)
+            break;
+        CWorldSector& sector = g_World.GetSector(index);
+        if (!OverlapsRect(sector.GetRect()))
+            continue;
+        if (!sector.LinkRegion(this))
+            return false;
+        m_LinkedSectors.Add(index);
+        ++m_iLinkedSectors;
+    }
+    return true;
+}
+
+void CRegionBase::UnlinkFromWorld()
+{
+    for (int index : m_LinkedSectors) {
+        if (g_World.GetSector(index).UnlinkRegion(this))
+            --m_iLinkedSectors;
+    }
+    m_LinkedSectors.RemoveAll();
+}
+
+bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* source)
+{
+    int index = FindRegionKey(key);
+    CFlagKey flagKey;
+    if (GetFlagKey(index, flagKey)) {
+        bool set = IsFlag(flagKey.flag);
+        value.Format("%d", flagKey.setWhenZero ? !set : set);
+        return true;
+    }
+    switch (index) {
+    case RC_CLASS:
+        value.Format("%d", m_iClass);
+        return true;
+    case RC_FLAGS:
+        value.Format("0%x", m_dwFlags);
+        return true;
+    case RC_MAPPLANE:
+        value.Format("%d", m_pt.map);
+        return true;
+    case RC_NAME:
+        value = m_sName;
+        return true;
+    case RC_P:
+        value = m_pt.FormatText();
+        return true;
+    case RC_TYPE:
+        value.Format("0%x", m_dwType);
+        return true;
+    case RC_COLDCHANCE:
+    case RC_RAINCHANCE:
+    case RC_RECT:
+        return false;
+    default:
+        return CScriptObj::GetKeyValue(key, value, source);
+    }
+}
+
+bool CRegionBase::LoadKey(CScript& script)
+{
+    int index = FindRegionKey(script.GetKey());
+    char* args = script.GetArgs();
+    CFlagKey flagKey;
+    if (GetFlagKey(index, flagKey)) {
+        bool set;
+        if (flagKey.emptySets && *args == '\0')
+            set = true;
+        else
+            set = (EvalArgs(args) == 0) == flagKey.setWhenZero;
+        SetFlagIf(flagKey.flag, set);
+        return true;
+    }
+    switch (index) {
+    case RC_CLASS:
+        m_iClass = EvalArgs(args);
+        return true;
+    case RC_FLAGS:
+        m_dwFlags = (static_cast<uint32_t>(EvalArgs(args)) & ~REGFLAG_KEPT) | (m_dwFlags & REGFLAG_KEPT);
+        return true;
+    case RC_MAPPLANE:
+        m_pt.map = static_cast<uint8_t>(EvalArgs(args));
+        return true;
+    case RC_NAME:
+        m_sName = args;
+        return true;
+    case RC_P:
+        m_pt.ParseText(args);
+        return true;
+    case RC_RECT: {
+        CRectMap rect;
+        rect.ParseText(args);
+        return AddRectChecked(rect);
+    }
+    case RC_COLDCHANCE:
+    case RC_RAINCHANCE:
+    case RC_TYPE:
+        return false;
+    default:
+        return CScriptObj::LoadKey(script);
+    }
+}
+
+void CRegionBase::WriteToScript(CMapScriptWriter& writer) const
+{
+    writer.WriteSectionHeader(IsRoom() ? "ROOM" : "AREA", m_sName);
+    if (m_iClass != 0)
+        writer.WriteKeyInt("CLASS", m_iClass);
+    if (m_dwFlags != 0)
+        writer.WriteKeyHex("FLAGS", m_dwFlags);
+    for (int i = 0; i < GetRectCount(); ++i)
+        writer.WriteKeyRect("RECT", GetRect(i));
+    if (m_pt.IsValid())
+        writer.WriteKeyPoint("P", m_pt);
+    else if (m_pt.map != 0)
+        writer.WriteKeyInt("MAPPLANE", m_pt.map);
+}

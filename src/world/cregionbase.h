@@ -1,0 +1,70 @@
+// A region: a named area of the world made of map rectangles, with a type (area or room), rule
+// flags, a class icon and a reference point. It is read from and written to its map script
+// section, and linked into every sector its rectangles overlap.
+#pragma once
+
+#include "foundation/cgoblistrec.h"
+#include "foundation/cgstring.h"
+#include "foundation/cgtypedarray.h"
+#include "foundation/cpointmap.h"
+#include "script/cscriptobj.h"
+#include "world/cgregion.h"
+#include "world/regiondefs.h"
+
+#include <cstdint>
+
+class CMapScriptWriter;
+
+class CRegionBase : public CGObListRec, public CScriptObj, public CGRegion
+{
+public:
+    CRegionBase(uint32_t type, const char* name = nullptr);
+    ~CRegionBase() override;
+
+    // The name equals the text, compared without regard to case.
+    virtual bool MatchesName(const char* text) const;
+    virtual void WriteToScript(CMapScriptWriter& writer) const;
+
+    const char* GetName() const override { return m_sName; }
+    void SetName(const char* name) { m_sName = name; }
+    uint32_t GetType() const { return m_dwType; }
+    void SetType(uint32_t type) { m_dwType = type; }
+    bool IsRoom() const { return (m_dwType & REGTYPE_ROOM) != 0; }
+    uint32_t GetFlags() const { return m_dwFlags; }
+    void SetFlags(uint32_t flags) { m_dwFlags = flags; }
+    bool IsFlag(uint32_t flag) const { return (m_dwFlags & flag) != 0; }
+    const CPointMap& GetPoint() const { return m_pt; }
+    void SetPoint(const CPointMap& point) { m_pt = point; }
+    int GetClass() const { return m_iClass; }
+    void SetClass(int classIcon) { m_iClass = classIcon; }
+    int GetLinkedSectorCount() const { return m_iLinkedSectors; }
+
+    // False (nothing changes) when the rectangle is wider than the map, taller than it, or its
+    // edges are the wrong way round; otherwise AddRect.
+    bool AddRectChecked(const CGRect& rect);
+
+    // Links the region into every sector its rectangles overlap; false for a region without a
+    // valid rectangle or when a sector refuses it (the sectors linked so far stay linked). A
+    // region without a valid point gets the middle of its bounding rectangle first.
+    bool LinkToWorld() override;
+    // Takes the region out of every sector it was linked into, also those its rectangles have
+    // been moved away from since.
+    void UnlinkFromWorld();
+
+    bool GetKeyValue(const char* key, CGString& value, CScriptObj* source) override;
+    bool LoadKey(CScript& script) override;
+
+    // Index of a key in the region's keyword table (whole key, without regard to case), or -1.
+    static int FindRegionKey(const char* key);
+
+private:
+    void SetFlagIf(uint32_t flag, bool set);
+
+    uint32_t m_dwType;
+    CGString m_sName;
+    uint32_t m_dwFlags = 0;
+    CPointMap m_pt; // invalid until read or until the region is linked
+    int m_iClass = 0;
+    int m_iLinkedSectors = 0;
+    CGTypedArray<int> m_LinkedSectors; // the sectors LinkToWorld linked the region into
+};

@@ -1,0 +1,70 @@
+#include "world/cregiongrouplist.h"
+
+#include <algorithm>
+
+CRegionGroupList::~CRegionGroupList()
+{
+    // The base deletes the groups after this part is gone; the index must not be reached then.
+    DeleteAll();
+}
+
+std::string CRegionGroupList::FoldName(const char* name)
+{
+    std::string folded(name ? name : "");
+    for (char& ch : folded) {
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return folded;
+}
+
+CRegionGroup* CRegionGroupList::FindGroup(const char* name) const
+{
+    auto found = m_index.find(FoldName(name));
+    if (found == m_index.end() || found->second.empty())
+        return nullptr;
+    const std::vector<CRegionGroup*>& groups = found->second;
+    if (groups.size() == 1)
+        return groups.front();
+    for (CGObListRec* rec = CGObList::GetHead(); rec != nullptr; rec = rec->GetNext()) {
+        auto* group = static_cast<CRegionGroup*>(rec);
+        if (std::find(groups.begin(), groups.end(), group) != groups.end())
+            return group;
+    }
+    return nullptr;
+}
+
+void CRegionGroupList::Unindex(CRegionGroup* group, const char* name)
+{
+    auto found = m_index.find(FoldName(name));
+    if (found == m_index.end())
+        return;
+    std::vector<CRegionGroup*>& groups = found->second;
+    groups.erase(std::remove(groups.begin(), groups.end(), group), groups.end());
+    if (groups.empty())
+        m_index.erase(found);
+}
+
+void CRegionGroupList::RemoveRec(CGObListRec* rec)
+{
+    if (rec == nullptr || rec->GetParent() != this)
+        return;
+    auto* group = static_cast<CRegionGroup*>(rec);
+    Unindex(group, group->GetName());
+    CGObList::RemoveRec(rec);
+}
+
+void CRegionGroupList::InsertAfter(CGObListRec* rec, CGObListRec* prev)
+{
+    if (rec == nullptr || rec == prev)
+        return;
+    CGObList::InsertAfter(rec, prev);
+    auto* group = static_cast<CRegionGroup*>(rec);
+    m_index[FoldName(group->GetName())].push_back(group);
+}
+
+void CRegionGroupList::OnRenamed(CRegionGroup* group, const char* oldName)
+{
+    Unindex(group, oldName);
+    m_index[FoldName(group->GetName())].push_back(group);
+}

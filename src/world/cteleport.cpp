@@ -1,0 +1,69 @@
+#include "world/cteleport.h"
+
+#include "foundation/ceventlog.h"
+#include "foundation/mapconst.h"
+#include "foundation/textutil.h"
+#include "world/cworldmodel.h"
+
+CTeleport::CTeleport(char* line)
+{
+    char* parts[3];
+    int count = SplitArgs(line, parts, 3, "=");
+    if (count < 2) {
+        g_pLog->LogError("Bad CTeleport Def\n");
+        return;
+    }
+    ParseText(parts[0]);
+    m_ptDst.ParseText(parts[1]);
+    if (count == 3)
+        m_sName = parts[2];
+}
+
+CTeleport::CTeleport(const CPointMap& point) : CPointSort(point), m_ptDst(point) {}
+
+bool CTeleport::IsValidEnd(const CPointBase& point)
+{
+    return point.x >= 1 && point.x < MAP_SIZE_X && point.y >= 1 && point.y < MAP_SIZE_Y &&
+           point.z > -MAP_SIZE_Z && point.z < MAP_SIZE_Z;
+}
+
+bool CTeleport::LinkToWorld()
+{
+    if (!IsValidEnd(*this) || !IsValidEnd(m_ptDst)) {
+        g_pLog->LogError("CTeleport bad coords %s\n", FormatText());
+        return false;
+    }
+    return g_World.GetSector(GetSectorIndex()).LinkTeleport(this);
+}
+
+bool CTeleport::IsLinked() const
+{
+    if (!IsValidEnd(*this))
+        return false;
+    const auto& teleports = g_World.GetSector(GetSectorIndex()).m_Teleports;
+    int index = teleports.FindExact(GetSortKey());
+    return index >= 0 && teleports[index] == this;
+}
+
+bool CTeleport::Detach()
+{
+    if (!IsLinked())
+        return false;
+    auto& teleports = g_World.GetSector(GetSectorIndex()).m_Teleports;
+    teleports.DetachAt(teleports.FindExact(GetSortKey()));
+    return true;
+}
+
+bool CTeleport::SetSource(const CPointMap& point)
+{
+    CPointMap old = GetSource();
+    bool wasLinked = Detach();
+    CPointMap::operator=(point);
+    if (LinkToWorld())
+        return true;
+    // Refused: back to the old cell, whose place in its sector nobody can have taken meanwhile.
+    CPointMap::operator=(old);
+    if (wasLinked)
+        g_World.GetSector(GetSectorIndex()).LinkTeleport(this);
+    return false;
+}

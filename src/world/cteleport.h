@@ -1,0 +1,44 @@
+// A teleporter: a source cell that sends a walker to a destination. The source is the point base,
+// and so the teleporter's key in the teleporter array of the sector holding its source.
+#pragma once
+
+#include "foundation/cgstring.h"
+#include "foundation/cmemdynamic.h"
+#include "foundation/cpointsort.h"
+
+class CTeleport : public CMemDynamic, public CPointSort
+{
+public:
+    // Reads "source=destination=name" (the name may hold further "="); with fewer than two parts
+    // logs "Bad CTeleport Def" and both points stay invalid. The line is split in place.
+    explicit CTeleport(char* line);
+    // Source and destination both at the point, no name.
+    explicit CTeleport(const CPointMap& point);
+    ~CTeleport() override = default;
+
+    // 1 <= x <= 6143, 1 <= y <= 4095 and -126 <= z <= 126; the map plane plays no part.
+    static bool IsValidEnd(const CPointBase& point);
+
+    // Links the teleporter into the sector of its source; false (logged) when an end is not valid
+    // or the sector already has a teleporter on that cell.
+    bool LinkToWorld();
+    // Moves a teleporter to a new source cell. When the new cell is refused, the teleporter goes
+    // back to its old source, linked as it was, and the answer is false.
+    bool SetSource(const CPointMap& point);
+
+    const CPointMap& GetSource() const { return *this; }
+    const CPointMap& GetDest() const { return m_ptDst; }
+    void SetDest(const CPointMap& point) { m_ptDst = point; }
+    const CGString& GetName() const { return m_sName; }
+    void SetName(const char* name) { m_sName = name; }
+
+    // Whether the teleporter is the one held in the sector of its source.
+    bool IsLinked() const;
+
+private:
+    // Takes the teleporter out of its sector's array without deleting it; false when it was not there.
+    bool Detach();
+
+    CGString m_sName;
+    CPointMap m_ptDst;
+};

@@ -1,0 +1,115 @@
+// The world model: the document's data. A grid of 6144 sectors (96 columns by 64 rows of 64 x 64
+// cells) and the lists of what the map script and the world script define. Regions are linked
+// into every sector they overlap, teleporters into the sector of their source, world objects into
+// the sector of their position, so a question about a point looks at one sector only. All edits
+// go through the operations here, which tell the registered observers.
+#pragma once
+
+#include "foundation/cgobarray.h"
+#include "foundation/cgoblist.h"
+#include "foundation/mapconst.h"
+#include "world/cmoongate.h"
+#include "world/cregiongrouplist.h"
+#include "world/cregionlabel.h"
+#include "world/cscriptsectionunk.h"
+#include "world/cworldobserver.h"
+#include "world/cworldsector.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CLocationLabel;
+class CScript;
+
+class CWorldModel
+{
+public:
+    CWorldModel();
+    ~CWorldModel();
+    CWorldModel(const CWorldModel&) = delete;
+    CWorldModel& operator=(const CWorldModel&) = delete;
+
+    // Sector 0 to 6143 (index row * 96 + column).
+    CWorldSector& GetSector(int index) { return m_Sectors[index]; }
+    const CWorldSector& GetSector(int index) const { return m_Sectors[index]; }
+    // The sector holding a point; callers pass valid points.
+    CWorldSector& GetSectorOf(const CPointBase& point) { return m_Sectors[point.GetSectorIndex()]; }
+
+    // Point lookups. None for a point off the map.
+    CRegionBase* FindRegion(const CPointBase& point, uint32_t typeMask) const;
+    CTeleport* FindTeleport(const CPointBase& point) const;
+    // The first moongate in read order / location from the list head whose point has the point's
+    // x and y (z and map plane are ignored).
+    CMoonGate* FindMoonGateAt(const CPointBase& point) const;
+    CLocationLabel* FindLocationAt(const CPointBase& point) const;
+
+    // The map script. A load first deletes everything the previous one defined, so a file that
+    // cannot be opened leaves an empty map (and answers false). A save writes a new file beside
+    // the target and replaces the target only when it was written completely: false, with the old
+    // file untouched, when anything failed.
+    void ClearMapScript();
+    bool LoadMapScript(const char* path);
+    bool SaveMapScript(const char* path) const;
+
+    // The world script: items and characters, read only. The load answers false when the file
+    // cannot be opened or does not end with "[EOF]" (the objects read stay then).
+    void ClearWorldObjects();
+    bool LoadWorldScript(const char* path);
+    // World scripts are never written: false, nothing written.
+    bool SaveWorldScript(const char* path) const;
+
+    // Document operations. Each sets MapChanged when it changed the map and tells the observers.
+    // A region from the selection's two corners, "New Room" or "New Area"; null (nothing
+    // happens) when the rectangle is empty or the region conflicts with one in place.
+    CRegionLabel* CreateNewRegion(uint32_t type, const CPointMap& selStart, const CPointMap& selEnd);
+    void DeleteRegion(CRegionLabel* region);
+    // A teleporter from the point to itself; null when the point is not valid or is refused.
+    CTeleport* CreateNewTeleport(const CPointMap& point);
+    void DeleteTeleport(CTeleport* teleport);
+    // For editors that changed a region or teleporter through its setters.
+    void NotifyRegionChanged(CRegionLabel& region);
+    void NotifyTeleportChanged(CTeleport& teleport);
+    void NotifyGroupDeleting(CRegionGroup& group);
+
+    void AddObserver(CWorldObserver* observer, int rank = WOR_OTHER);
+    void RemoveObserver(CWorldObserver* observer);
+
+    // Counts for summaries.
+    int GetTeleportCount() const;
+    int GetItemCount() const;
+    int GetCharCount() const;
+
+    CRegionLabel* GetRegionHead() const { return static_cast<CRegionLabel*>(m_RegionList.GetHead()); }
+    CRegionLabel* GetRegionTail() const { return static_cast<CRegionLabel*>(m_RegionList.GetTail()); }
+    CLocationLabel* GetLocationHead() const;
+
+    // Progress of the script being read.
+    int64_t m_lFileLength = 0;
+    int m_iSectionsRead = 0;
+
+private:
+    struct CObserverEntry
+    {
+        CWorldObserver* observer;
+        int rank;
+    };
+
+    template <class Call> void Notify(Call call);
+    void ReportProgress(CScript& script);
+
+    // Declared first so that they outlive everything that refers to them on destruction.
+    std::vector<CObserverEntry> m_Observers;
+    std::unique_ptr<CWorldSector[]> m_Sectors;
+
+public:
+    CGObList m_ObjContained;                       // contained items while the world script is read
+    CRegionGroupList m_GroupList;                  // newest group at the head
+    CGObList m_RegionList;                         // CRegionLabel, owning, in read order
+    CGObArray<CMoonGate*> m_MoonGates;             // in read order
+    CGObList m_LocationList;                       // CLocationLabel, owning; the last read at the head
+    CGObArray<CScriptSectionUnk*> m_OtherSections; // in read order
+};
+
+// The world of the program.
+extern CWorldModel g_World;

@@ -1,0 +1,112 @@
+#include "world/worldfixture.h"
+
+#include "world/cchar.h"
+#include "world/citem.h"
+
+namespace {
+
+CObjBase* HeadOf(CGObList& list)
+{
+    return static_cast<CObjBase*>(list.GetHead());
+}
+
+} // namespace
+
+using WorldScript = WorldTest;
+
+TEST_F(WorldScript, ObjectsArePlacedInTheSectorOfTheirPosition)
+{
+    ASSERT_TRUE(LoadWorld("[WORLDITEM 0eed]\nSERIAL=040001234\nP=1000,2000,5\nCOLOR=0481\nTIMER=5\n"
+                          "[WORLDCHAR 0190]\nSERIAL=05678\nNAME=Guard\nP=1000,2000\n"
+                          "[WORLDCHAR 0191]\nNAME=NoSerial\nP=1001,2001\n"
+                          "[EOF]\n"));
+    CWorldSector& sector = g_World.GetSector(31 * 96 + 15);
+    ASSERT_EQ(sector.m_Items.GetCount(), 2);
+    ASSERT_EQ(sector.m_Chars.GetCount(), 1);
+    CObjBase* noSerial = HeadOf(sector.m_Items);
+    EXPECT_STREQ(noSerial->GetName(), "NoSerial") << "a character without an id counts as an item";
+    EXPECT_EQ(noSerial->GetUID(), UID_UNSET);
+    auto* item = static_cast<CObjBase*>(noSerial->GetNext());
+    EXPECT_EQ(item->GetID(), 0x0EED);
+    EXPECT_EQ(item->GetUID(), 0xC0001234u);
+    EXPECT_EQ(item->GetColor(), 0x481);
+    EXPECT_EQ(item->GetTopPoint(), CPointMap(1000, 2000, 5));
+    CObjBase* guard = HeadOf(sector.m_Chars);
+    EXPECT_STREQ(guard->GetName(), "Guard");
+    EXPECT_EQ(guard->GetUID(), 0x80005678u);
+    EXPECT_EQ(guard->GetID(), 0x190);
+    EXPECT_EQ(m_log.GetCount(), 0) << m_log.GetAllText();
+}
+
+TEST_F(WorldScript, UniqueIdRules)
+{
+    struct Case
+    {
+        bool item;
+        std::vector<const char*> values;
+        uint32_t uid;
+    };
+    const Case cases[] = {
+        {true, {"05"}, 0xC0000005},
+        {false, {"05"}, 0x80000005},
+        {false, {"05", "0"}, 0x80000005},  // 0 does not replace an id given
+        {false, {"0"}, 0x80000000},        // but gives one to an object without
+        {true, {"0ffffffff"}, 0xFFFFFFFF}, // the low 28 bits all set: 0x4FFFFFFF and the old high bits
+        {false, {"05", "0fffffff"}, 0xCFFFFFFF},
+        {true, {"0f1234567"}, 0xC1234567},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CObjBase> object(c.item ? static_cast<CObjBase*>(new CItem(1)) : new CChar(1));
+        for (const char* value : c.values)
+            EXPECT_TRUE(Key(*object, "UID", value));
+        EXPECT_EQ(object->GetUID(), c.uid) << c.values.back();
+    }
+}
+
+TEST_F(WorldScript, DroppedObjectsAndUnknownKeys)
+{
+    ASSERT_TRUE(LoadWorld("[WORLDITEM 1]\nSERIAL=1\nCONT=040000001\nP=10,10\n"
+                          "[WORLDITEM 2]\nSERIAL=2\nP=1000\n"
+                          "[WORLDITEM 3]\nSERIAL=3\nP=20,20\nID=0eed\nZ=5\nDESCRIPTION=x\nONTIMER=1\nLOST=1\n"
+                          "[WORLDITEMS]\nSERIAL=4\nP=30,30\n"
+                          "[SECTOR 5]\n"
+                          "[eof]\n"));
+    EXPECT_EQ(g_World.GetItemCount(), 1);
+    EXPECT_EQ(g_World.GetCharCount(), 0);
+    EXPECT_EQ(g_World.m_ObjContained.GetCount(), 0) << "contained items do not survive the load";
+    CObjBase* placed = HeadOf(g_World.GetSector(0).m_Items);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetUID(), 0xC0000003u);
+    EXPECT_EQ(m_log.GetTexts(),
+              (std::vector<std::string>{"Undefined keyword 'ID'\n", "Undefined keyword 'Z'\n"}));
+}
+
+TEST_F(WorldScript, AFileWithoutEOFKeepsItsObjectsAndFails)
+{
+    struct CStatus : CWorldObserver
+    {
+        std::vector<std::string> texts;
+        void OnStatusText(const char* text) override { texts.push_back(text); }
+    } status;
+    g_World.AddObserver(&status, WOR_MAINFRAME);
+    bool loaded = LoadWorld("[WORLDCHAR 1]\nSERIAL=1\nP=5,5\n[WORLDCHAR 2]\nSERIAL=2\nP=6,6\n");
+    g_World.RemoveObserver(&status);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(g_World.GetCharCount(), 2);
+    EXPECT_EQ(status.texts, std::vector<std::string>{"World Load Fail (No EOF)"});
+
+    EXPECT_FALSE(g_World.LoadWorldScript(m_dir.FilePath("absent.scp").c_str()));
+    EXPECT_EQ(g_World.GetCharCount(), 0) << "the old objects were cleared first";
+    EXPECT_FALSE(g_World.SaveWorldScript(m_dir.FilePath("w.scp").c_str()));
+    EXPECT_FALSE(m_dir.FileExists("w.scp"));
+}
+
+TEST_F(WorldScript, MapScriptAndWorldObjectsDoNotTouchEachOther)
+{
+    ASSERT_TRUE(LoadWorld("[WORLDCHAR 1]\nSERIAL=1\nP=5,5\n[EOF]\n"));
+    ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,10,10\n[TELEPORTERS]\n5,5=6,6\n"));
+    EXPECT_EQ(g_World.GetCharCount(), 1);
+    g_World.ClearWorldObjects();
+    EXPECT_EQ(g_World.GetTeleportCount(), 1);
+    EXPECT_EQ(g_World.m_RegionList.GetCount(), 1);
+}
