@@ -78,6 +78,11 @@ TEST(ObList, MovingARecordWithinAndBetweenLists)
     first.InsertAfter(a, c); // within the same list: from the head to the tail
     EXPECT_EQ(Names(first), "ca");
     EXPECT_EQ(first.GetTail(), a);
+
+    first.InsertAfter(c, c); // after itself: it stays where it is
+    EXPECT_EQ(Names(first), "ca");
+    first.InsertAfter(a, c); // after its own predecessor: the same
+    EXPECT_EQ(Names(first), "ca");
 }
 
 TEST(ObList, RemoveRecUnlinksWithoutDeleting)
