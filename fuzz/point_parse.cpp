@@ -1,5 +1,7 @@
-// Point text of any shape: parsing never fails, and a point's own text form reads back the same.
+// Point text of any shape: parsing never fails, a point's own text form reads back the same and a
+// valid point lies in a sector of the grid.
 #include "foundation/cpointmap.h"
+#include "foundation/mapconst.h"
 #include "foundation/textutil.h"
 
 #include <cstdint>
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.ParseText(form);
     if (again != point)
         std::abort();
-    if (point.IsValid())
-        (void)point.GetSectorIndex();
+    if (point.IsValid() && (point.GetSectorIndex() < 0 || point.GetSectorIndex() >= SECTOR_QTY))
+        std::abort();
     return 0;
 }

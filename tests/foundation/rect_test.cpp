@@ -49,6 +49,18 @@ TEST(Rect, ParseTextLeavesTheCallersTextAlone)
     EXPECT_EQ(rect.ParseText(nullptr), 0);
 }
 
+TEST(Rect, ParseTextReadsAtMost4095Characters)
+{
+    // 4098 characters: the cut falls after the second comma, so "3,4" is never seen.
+    std::string text = "1," + std::string(4092, ' ') + ",3,4";
+    CGRect rect(9, 9, 9, 9);
+    EXPECT_EQ(rect.ParseText(text.c_str()), 3);
+    EXPECT_EQ(Edges(rect), "0,0,1,9");
+    text = "1," + std::string(4089, ' ') + ",3,4"; // 4095 characters: all four parts fit
+    EXPECT_EQ(rect.ParseText(text.c_str()), 4);
+    EXPECT_EQ(Edges(rect), "1,0,3,4");
+}
+
 TEST(Rect, MapRectIsClippedToTheMap)
 {
     struct Case
