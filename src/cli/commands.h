@@ -2,5 +2,6 @@
 // after it, and answers the process exit code: 0 done, 1 failed, 2 bad arguments.
 #pragma once
 
+int RunCheck(int argc, char** argv);
 int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);

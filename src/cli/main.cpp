@@ -15,6 +15,7 @@ struct CCommand
 };
 
 constexpr CCommand kCommands[] = {
+    {"check", RunCheck, "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT]"},
     {"demo", RunDemo, "demo DIR [--big]"},
     {"render", RunRender,
      "render --client-dir DIR --area X,Y,W,H --out FILE [--zoom Z] [--clip Z] [--show LIST]"},
