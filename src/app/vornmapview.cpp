@@ -78,6 +78,7 @@ CVornMapView::CVornMapView(QWidget* parent) : QAbstractScrollArea(parent)
         connect(bar, &QScrollBar::sliderReleased, this, [this, axis]() { OnScrollReleased(axis); });
     }
 
+    m_PurgeTimer.setParent(this);
     connect(&m_PurgeTimer, &QTimer::timeout, this, &CVornMapView::OnPurgeTimer);
     m_PurgeTimer.start(PURGE_PERIOD_MS);
 }

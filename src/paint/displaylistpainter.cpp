@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 
 namespace {
 
@@ -35,15 +36,29 @@ void PaintFocusRect(QPainter& painter, const CGRect& rect)
 {
     if (!rect.IsValid())
         return;
-    // Dots of every other pixel, inverted, so that drawing it twice takes it away again.
+    // Every other pixel of the outline, checkered by position, inverted: drawing the same rectangle
+    // again takes it away.
+    QPolygon dots;
+    auto dot = [&dots](int x, int y) {
+        if (((x + y) & 1) == 0)
+            dots << QPoint(x, y);
+    };
+    int right = rect.right - 1;
+    int bottom = rect.bottom - 1;
+    for (int x = rect.left; x <= right; ++x) {
+        dot(x, rect.top);
+        if (bottom != rect.top)
+            dot(x, bottom);
+    }
+    for (int y = rect.top + 1; y < bottom; ++y) {
+        dot(rect.left, y);
+        if (right != rect.left)
+            dot(right, y);
+    }
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    QPen pen(Qt::white, 0);
-    pen.setDashPattern({1, 1});
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(ToQRect(rect));
+    painter.setPen(QPen(Qt::white, 0));
+    painter.drawPoints(dots);
     painter.restore();
 }
 

@@ -13,6 +13,11 @@ constexpr int8_t HEIGHT_NOTHING = -127; // height of a cell where nothing is see
 const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode)
 {
     block.Touch();
+    return MakeCellColors(block, mode);
+}
+
+const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
+{
     uint16_t* values = block.m_wCellColors;
     if (block.m_wColorKey == mode)
         return values;
@@ -49,8 +54,9 @@ const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode)
         }
     }
     if (mode & DRAW_RADARCOLOR) {
+        CRadarColorReader radar;
         for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i)
-            values[i] = ReadRadarColor(values[i]);
+            values[i] = radar.Read(values[i]);
     }
     return values;
 }

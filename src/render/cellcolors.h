@@ -10,3 +10,6 @@ class CVornMapBlock;
 // The block's 64 cell values (index cy * 8 + cx) for `mode`, made now or taken from the block's
 // cache; either way the block counts as used now.
 const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode);
+
+// The same without marking the block used, for a caller that has just done so.
+const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode);

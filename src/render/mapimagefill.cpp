@@ -3,6 +3,7 @@
 #include "clientdata/mapblockcache.h"
 #include "render/cellcolors.h"
 #include "render/drawmode.h"
+#include "render/mapblocklookup.h"
 #include "world/mapsettings.h"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ struct CBlockPlace
 
 void FillBlock(const CBlockPlace& place, const uint16_t* values)
 {
+    if (place.cols == 8 && place.rows == 8) {
+        for (int cy = 0; cy < 8; ++cy)
+            std::memcpy(place.topLeft + cy * place.rowPixels, values + cy * 8, 8 * sizeof(uint16_t));
+        return;
+    }
     for (int cy = 0; cy < place.rows; ++cy)
         std::memcpy(place.topLeft + cy * place.rowPixels, values + cy * 8, size_t(place.cols) * 2);
 }
@@ -79,16 +85,19 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     int rows = rowBytes > 0 ? std::min(height, int(capacity / uint32_t(rowBytes))) : 0;
     uint16_t mode = GetDrawMode(settings);
     bool markStatics = settings.ShowStaticBlocks;
+    CMapBlockLookup lookup;
     for (int r = 0; r < rows; r += 8) {
         for (int c = 0; c < width; c += 8) {
             CBlockPlace place{image + size_t(r) * rowPixels + c, rowPixels, std::min(8, width - c),
                               std::min(8, rows - r)};
-            CVornMapBlock* block = GetMapBlock(originX + left + c, originY + top + r);
+            CVornMapBlock* block = lookup.Get(originX + left + c, originY + top + r);
             if (block == nullptr) {
                 ClearBlock(place);
                 continue;
             }
-            FillBlock(place, GetCellColors(*block, mode));
+            // Most blocks on screen already hold the values of this mode.
+            FillBlock(place,
+                      block->m_wColorKey == mode ? block->m_wCellColors : MakeCellColors(*block, mode));
             if (markStatics && block->GetStaticCount() > 0)
                 MarkStaticBlock(place);
         }

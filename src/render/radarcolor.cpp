@@ -15,3 +15,9 @@ uint16_t ReadRadarColor(uint16_t index)
         return 0;
     return GetMulU16(bytes);
 }
+
+CRadarColorReader::CRadarColorReader()
+    : m_pMapped(g_ClientFiles.GetFile(VERFILE_RADARCOL).GetMappedData()),
+      m_iSize(g_ClientFiles.GetFile(VERFILE_RADARCOL).GetMappedSize())
+{
+}

@@ -8,3 +8,24 @@ inline constexpr uint16_t RADARCOL_ITEM_BASE = 0x4000; // entry of item tile id 
 
 // Entry `index` of radarcol.mul; 0 (black) when it cannot be read.
 uint16_t ReadRadarColor(uint16_t index);
+
+// Reads many entries of the open radarcol.mul, as ReadRadarColor does, finding the file once.
+class CRadarColorReader
+{
+public:
+    CRadarColorReader();
+
+    uint16_t Read(uint16_t index) const
+    {
+        int64_t offset = int64_t(index) * 2;
+        if (m_pMapped == nullptr)
+            return ReadRadarColor(index);
+        if (offset + 2 > m_iSize)
+            return 0;
+        return uint16_t(m_pMapped[offset] | (m_pMapped[offset + 1] << 8));
+    }
+
+private:
+    const uint8_t* m_pMapped; // the mapped file, or null when it is not mapped
+    int64_t m_iSize;
+};

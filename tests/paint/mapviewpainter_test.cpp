@@ -1,0 +1,138 @@
+#include "clientdata/mapblockcache.h"
+#include "paint/mapimagepresenter.h"
+#include "paint/mapviewpainter.h"
+#include "render/mapviewstate.h"
+#include "support/clientfixture.h"
+#include "support/tempdir.h"
+#include "world/mapsettings.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint16_t GROUND = 0x0421; // radar entry 0
+constexpr uint16_t MARKED = 0x7C1F; // terrain tile 1: magenta
+constexpr int MARKED_X = 1000 + 13; // the one cell of tile 1
+constexpr int MARKED_Y = 2000 + 6;
+
+// The screen colour of a 5-5-5 pixel: each 5-bit channel widened to 8 bits.
+QRgb Widened(uint16_t pixel)
+{
+    auto widen = [](int v) { return (v << 3) | (v >> 2); };
+    return qRgb(widen((pixel >> 10) & 31), widen((pixel >> 5) & 31), widen(pixel & 31));
+}
+
+class PaintMapViewTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<CTempDir>();
+        CClientFixture fixture;
+        fixture.SetRadarColor(0, GROUND);
+        fixture.SetRadarColor(1, MARKED);
+        fixture.SetTerrain(MARKED_X, MARKED_Y, 1, 0);
+        fixture.Install(s_folder->GetPath());
+    }
+    static void TearDownTestSuite()
+    {
+        ResetClientData();
+        s_folder.reset();
+    }
+    void SetUp() override
+    {
+        g_MapSettings = CMapSettings();
+        PurgeMapBlocks(0);
+    }
+    void TearDown() override { g_MapSettings = CMapSettings(); }
+
+    // The whole window of a view at origin (1000, 2000) painted at the zoom.
+    static QImage Paint(int zoom, int width, int height)
+    {
+        g_MapSettings.Zoom = zoom;
+        CMapViewState view;
+        view.Resize(ViewSizeKind::Restored, width, height);
+        view.SetOrigin(CPointMap(1000, 2000), false);
+        QImage screen(width, height, QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        QPainter painter(&screen);
+        PaintMapView(painter, view, QRect(0, 0, width, height));
+        return screen;
+    }
+
+    static std::unique_ptr<CTempDir> s_folder;
+};
+
+std::unique_ptr<CTempDir> PaintMapViewTest::s_folder;
+
+} // namespace
+
+TEST_F(PaintMapViewTest, AtZoom32ACellIsOnePixel)
+{
+    QImage screen = Paint(32, 64, 48);
+    EXPECT_EQ(screen.pixel(13, 6), Widened(MARKED));
+    EXPECT_EQ(screen.pixel(14, 6), Widened(GROUND));
+    EXPECT_EQ(screen.pixel(13, 7), Widened(GROUND));
+    EXPECT_EQ(screen.pixel(63, 47), Widened(GROUND)); // the whole window is covered
+}
+
+TEST_F(PaintMapViewTest, AtZoom128ACellIsAFourByFourSquare)
+{
+    QImage screen = Paint(128, 128, 96);
+    for (int py = 20; py < 32; ++py) {
+        for (int px = 48; px < 60; ++px) {
+            bool inside = px >= 52 && px < 56 && py >= 24 && py < 28;
+            EXPECT_EQ(screen.pixel(px, py), Widened(inside ? MARKED : GROUND)) << px << "," << py;
+        }
+    }
+}
+
+TEST_F(PaintMapViewTest, OnlyTheDirtyRectangleIsPainted)
+{
+    g_MapSettings.Zoom = 32;
+    CMapViewState view;
+    view.Resize(ViewSizeKind::Restored, 64, 48);
+    view.SetOrigin(CPointMap(1000, 2000), false);
+    QImage screen(64, 48, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    painter.setClipRect(QRect(10, 4, 8, 8));
+    PaintMapView(painter, view, QRect(10, 4, 8, 8));
+    EXPECT_EQ(screen.pixel(13, 6), Widened(MARKED));
+    EXPECT_EQ(screen.pixel(40, 40), qRgb(0, 0, 0));
+}
+
+TEST(PresentMapImageTest, FilledPartLandsAtItsScaledPlaceWithoutSmoothing)
+{
+    // A part of 16 x 16 cells at (8, 8) of the view: a left half of 0x011B, a right half of black.
+    std::vector<uint16_t> pixels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[y * 16 + x] = x < 8 ? 0x011B : 0x8000; // bit 15 is no colour
+    struct Case
+    {
+        int zoom, left, size;
+    };
+    const Case cases[] = {{32, 8, 16}, {48, 12, 24}, {256, 64, 128}};
+    for (const Case& c : cases) {
+        QImage screen(200, 200, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true); // presenting turns it off
+        PresentMapImage(painter, pixels.data(), CGRect(8, 8, 24, 24), 32, c.zoom);
+        painter.end();
+        int half = c.size / 2;
+        EXPECT_EQ(screen.pixel(c.left - 1, c.left), qRgb(255, 255, 255)) << "zoom " << c.zoom;
+        EXPECT_EQ(screen.pixel(c.left, c.left), Widened(0x011B)) << "zoom " << c.zoom;
+        EXPECT_EQ(screen.pixel(c.left + half - 1, c.left + c.size - 1), Widened(0x011B)) << "zoom " << c.zoom;
+        EXPECT_EQ(screen.pixel(c.left + half, c.left), qRgb(0, 0, 0)) << "zoom " << c.zoom;
+        EXPECT_EQ(screen.pixel(c.left + c.size - 1, c.left + c.size - 1), qRgb(0, 0, 0)) << "zoom " << c.zoom;
+        EXPECT_EQ(screen.pixel(c.left + c.size, c.left + c.size), qRgb(255, 255, 255)) << "zoom " << c.zoom;
+    }
+    QRgb ring = Widened(0x011B);
+    EXPECT_EQ(qRed(ring) >> 3, 0);
+    EXPECT_EQ(qGreen(ring) >> 3, 8);
+    EXPECT_EQ(qBlue(ring) >> 3, 27);
+}

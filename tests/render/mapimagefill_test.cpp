@@ -1,0 +1,348 @@
+#include "clientdata/mapblockcache.h"
+#include "clientdata/tickcount.h"
+#include "render/cellcolors.h"
+#include "render/drawmode.h"
+#include "render/mapblocklookup.h"
+#include "render/mapimage.h"
+#include "render/mapimagefill.h"
+#include "render/radarcolor.h"
+#include "support/clientfixture.h"
+#include "support/tempdir.h"
+#include "world/mapsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Radar colours of the fixture: entry 0 (nothing seen) is not black, so black always means "no
+// block" or "nothing drawn".
+constexpr uint16_t NOTHING_COLOR = 0x0421;
+uint16_t TerrainColor(int tile)
+{
+    return uint16_t(0x1000 + tile);
+}
+uint16_t ItemColor(int tile)
+{
+    return uint16_t(0x2000 + tile);
+}
+
+// Blocks of the fixture world, by their north-west cell.
+constexpr int CLIP_BLOCK_X = 8, CLIP_BLOCK_Y = 8;      // the visibility cases, row y 8
+constexpr int RING_BLOCK_X = 24, RING_BLOCK_Y = 8;     // one static on (26, 9)
+constexpr int PLAIN_BLOCK_X = 32, PLAIN_BLOCK_Y = 8;   // terrain only
+constexpr int BROKEN_BLOCK_X = 40, BROKEN_BLOCK_Y = 8; // statics entry beyond the end of statics0.mul
+
+class FillMapImageTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<CTempDir>();
+        CClientFixture fixture;
+        fixture.SetRadarColor(0, NOTHING_COLOR);
+        for (int tile = 1; tile < 8; ++tile)
+            fixture.SetRadarColor(tile, TerrainColor(tile));
+        for (int tile = 10; tile < 20; ++tile)
+            fixture.SetRadarColor(RADARCOL_ITEM_BASE + tile, ItemColor(tile));
+
+        // Row y 8 of the clip block, one case per cell.
+        fixture.SetTerrain(8, 8, 1, 5); // a static below the terrain, under the clip
+        fixture.AddStatic(8, 8, 10, -5);
+        fixture.SetTerrain(9, 8, 2, 5);  // terrain only
+        fixture.SetTerrain(10, 8, 3, 0); // a static level with the terrain
+        fixture.AddStatic(10, 8, 11, 0);
+        fixture.SetTerrain(11, 8, 1, 0); // two statics of equal height
+        fixture.AddStatic(11, 8, 12, 10);
+        fixture.AddStatic(11, 8, 13, 10);
+        fixture.SetTerrain(12, 8, 1, 0); // a high static stored before a lower one
+        fixture.AddStatic(12, 8, 14, 20);
+        fixture.AddStatic(12, 8, 15, 10);
+        fixture.SetTerrain(13, 8, 4, -10); // a record whose cell lies outside the block
+        fixture.Statics(MulBlockNumber(1, 1)).push_back(CMulStatic{16, 9, 5, 50, 0});
+        fixture.SetTerrain(14, 8, 3, 0); // a static of tile 3, like the terrain of cell (10, 8)
+        fixture.AddStatic(14, 8, 3, 0);
+
+        fixture.AddStatic(26, 9, 17, 0);
+        fixture.SetTerrain(33, 9, 5, 0);
+        fixture.SetTerrain(BROKEN_BLOCK_X, BROKEN_BLOCK_Y, 6, 0);
+        fixture.SetIndexEntry(MulBlockNumber(5, 1), CMulIndexEntry{0x7FFFFF00, 14, 0});
+        fixture.Install(s_folder->GetPath());
+    }
+    static void TearDownTestSuite()
+    {
+        ResetClientData();
+        s_folder.reset();
+    }
+
+    void SetUp() override
+    {
+        PurgeMapBlocks(0);
+        g_MapSettings = CMapSettings();
+    }
+    void TearDown() override { g_MapSettings = CMapSettings(); }
+
+    static std::unique_ptr<CTempDir> s_folder;
+};
+
+std::unique_ptr<CTempDir> FillMapImageTest::s_folder;
+
+// The image of a view at (originX, originY) of width x height cells, filled for its whole window.
+struct CFilledView
+{
+    int originX;
+    int originY;
+    CGRect cells;
+    int rowPixels = 0;
+    CMapImage image;
+
+    CFilledView(int x, int y, int width, int height, CGRect dirty = CGRect()) : originX(x), originY(y)
+    {
+        image.Reallocate(width, height);
+        cells = dirty.IsValid()
+                    ? dirty
+                    : CGRect(0, 0, width * g_MapSettings.Zoom / 32, height * g_MapSettings.Zoom / 32);
+        int rowBytes =
+            FillMapImage(cells, image.GetPixels(), image.GetCapacity(), originX, originY, width, height);
+        rowPixels = rowBytes / 2;
+    }
+    // The pixel of map cell (x, y).
+    uint16_t At(int x, int y) const
+    {
+        int px = x - originX - cells.left;
+        int py = y - originY - cells.top;
+        EXPECT_TRUE(px >= 0 && px < cells.GetWidth() && py >= 0 && py < cells.GetHeight())
+            << "cell " << x << "," << y << " was not filled";
+        return image.GetPixels()[py * rowPixels + px];
+    }
+};
+
+} // namespace
+
+TEST_F(FillMapImageTest, TheHighestThingAtOrBelowTheClipIsSeen)
+{
+    struct Case
+    {
+        int clip;
+        int x;
+        uint16_t expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 8, ItemColor(10), "terrain above the clip, a static below it"},
+        {127, 8, TerrainColor(1), "a static under the terrain stays hidden"},
+        {0, 9, NOTHING_COLOR, "terrain above the clip and no static: radar entry 0"},
+        {127, 9, TerrainColor(2), "plain terrain"},
+        {127, 10, ItemColor(11), "a static level with the terrain covers it"},
+        {127, 11, ItemColor(13), "of two statics of equal height the later one"},
+        {0, 11, TerrainColor(1), "statics above the clip are not seen"},
+        {127, 12, ItemColor(14), "the highest static, although stored first"},
+        {15, 12, ItemColor(15), "the highest static at or below the clip"},
+        {10, 12, ItemColor(15), "a static exactly at the clip is seen"},
+        {-10, 13, TerrainColor(4), "a record outside its block is skipped; terrain at the clip"},
+        {-11, 13, NOTHING_COLOR, "terrain just above the clip"},
+    };
+    for (const Case& c : cases) {
+        g_MapSettings.ClipZ = c.clip;
+        CFilledView view(0, 0, 64, 32);
+        EXPECT_EQ(view.At(c.x, 8), c.expected) << c.why << " (clip " << c.clip << ")";
+    }
+}
+
+TEST_F(FillMapImageTest, LayersAndFalseColours)
+{
+    struct Case
+    {
+        bool map, statics, color;
+        int x;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {false, true, true, 9, NOTHING_COLOR}, // no terrain drawn: radar entry 0 where no static stands
+        {false, true, true, 8, ItemColor(10)}, // statics drawn without terrain, also under it
+        {true, false, true, 10, TerrainColor(3)},
+        {true, true, false, 10, 0x4000 + 11}, // tile indices shown as colours
+        {true, true, false, 9, 2},
+        {true, false, false, 14, 3},     // terrain tile 3 is the value 3 ...
+        {true, true, false, 14, 0x4003}, // ... and a static of tile 3 is 0x4003
+    };
+    for (const Case& c : cases) {
+        g_MapSettings.ShowMap = c.map;
+        g_MapSettings.ShowStatics = c.statics;
+        g_MapSettings.ShowColor = c.color;
+        CFilledView view(0, 0, 64, 32);
+        EXPECT_EQ(view.At(c.x, 8), c.expected)
+            << "map " << c.map << " statics " << c.statics << " color " << c.color << " x " << c.x;
+    }
+}
+
+TEST_F(FillMapImageTest, NoLayerMeansABlackImageWithoutLoadingBlocks)
+{
+    g_MapSettings.ShowMap = false;
+    g_MapSettings.ShowStatics = false;
+    CMapImage image;
+    ASSERT_TRUE(image.Reallocate(64, 32));
+    std::fill(image.GetPixels(), image.GetPixels() + image.GetCapacity() / 2, uint16_t(0x7777));
+    CGRect dirty(0, 0, 64, 32);
+    FillMapImage(dirty, image.GetPixels(), image.GetCapacity(), 0, 0, 64, 32);
+    for (uint32_t i = 0; i < image.GetCapacity() / 2; ++i)
+        ASSERT_EQ(image.GetPixels()[i], 0) << "pixel " << i;
+    EXPECT_EQ(g_MapBlockCache.GetBlockCount(), 0);
+}
+
+TEST_F(FillMapImageTest, StaticBlockRingMarksBlocksWithStatics)
+{
+    g_MapSettings.ShowStaticBlocks = true;
+    CFilledView view(0, 0, 64, 32);
+    int ringCells = 0;
+    for (int cy = 0; cy < 8; ++cy) {
+        for (int cx = 0; cx < 8; ++cx) {
+            bool ring = IsStaticBlockRingCell(cx, cy);
+            ringCells += ring;
+            // The static at (26, 9) is cell (2, 1): on the ring, which covers it.
+            uint16_t expected = ring ? STATIC_BLOCK_COLOR : NOTHING_COLOR;
+            EXPECT_EQ(view.At(RING_BLOCK_X + cx, RING_BLOCK_Y + cy), expected) << cx << "," << cy;
+            // A block without statics has no ring.
+            EXPECT_NE(view.At(PLAIN_BLOCK_X + cx, PLAIN_BLOCK_Y + cy), STATIC_BLOCK_COLOR);
+        }
+    }
+    EXPECT_EQ(ringCells, 20);
+
+    g_MapSettings.ShowStaticBlocks = false;
+    CFilledView plain(0, 0, 64, 32);
+    EXPECT_EQ(plain.At(RING_BLOCK_X + 2, RING_BLOCK_Y + 1), ItemColor(17));
+    EXPECT_EQ(plain.At(RING_BLOCK_X + 1, RING_BLOCK_Y + 1), NOTHING_COLOR);
+}
+
+TEST_F(FillMapImageTest, MissingBlocksAreBlack)
+{
+    // A block whose statics cannot be read is black, while its neighbours are drawn.
+    CFilledView view(0, 0, 64, 32);
+    for (int cy = 0; cy < 8; ++cy)
+        for (int cx = 0; cx < 8; ++cx)
+            ASSERT_EQ(view.At(BROKEN_BLOCK_X + cx, BROKEN_BLOCK_Y + cy), 0) << cx << "," << cy;
+    EXPECT_EQ(view.At(BROKEN_BLOCK_X - 1, BROKEN_BLOCK_Y), NOTHING_COLOR);
+    EXPECT_EQ(view.At(BROKEN_BLOCK_X + 8, BROKEN_BLOCK_Y), NOTHING_COLOR);
+
+    // Cells east of x 6143 and south of y 4095 inside the view are black.
+    CFilledView corner(6136, 4088, 16, 16);
+    EXPECT_EQ(corner.At(6143, 4095), NOTHING_COLOR);
+    EXPECT_EQ(corner.At(6144, 4088), 0);
+    EXPECT_EQ(corner.At(6136, 4096), 0);
+    EXPECT_EQ(corner.At(6151, 4103), 0);
+}
+
+TEST_F(FillMapImageTest, DirtyPixelsBecomeWholeBlocksWithAMargin)
+{
+    struct Case
+    {
+        int zoom;
+        CGRect dirty;
+        int viewWidth, viewHeight;
+        CGRect expected; // left, top, right, bottom in cells of the view
+    };
+    const Case cases[] = {
+        {64, CGRect(100, 100, 120, 130), 200, 200, CGRect(40, 40, 40 + 32, 40 + 40)},
+        {32, CGRect(0, 0, 1, 1), 200, 200, CGRect(0, 0, 16, 16)}, // no margin before the origin
+        // The size is cut to the view's size, not to what remains of the view: a part at the right edge
+        // reaches past it.
+        {32, CGRect(150, 0, 160, 20), 160, 24, CGRect(136, 0, 168, 24)},
+        {48, CGRect(30, 30, 31, 31), 200, 200, CGRect(8, 8, 32, 32)},
+    };
+    for (const Case& c : cases) {
+        g_MapSettings.Zoom = c.zoom;
+        CMapImage image;
+        ASSERT_TRUE(image.Reallocate(c.viewWidth, c.viewHeight));
+        CGRect cells = c.dirty;
+        int rowBytes =
+            FillMapImage(cells, image.GetPixels(), image.GetCapacity(), 0, 0, c.viewWidth, c.viewHeight);
+        EXPECT_EQ(cells, c.expected) << "zoom " << c.zoom << " dirty " << c.dirty.FormatText() << " gave "
+                                     << cells.FormatText();
+        EXPECT_EQ(rowBytes, cells.GetWidth() * 2);
+    }
+}
+
+TEST_F(FillMapImageTest, FilledPartLiesAtTheStartOfTheImage)
+{
+    // Dirty pixel column 40 at zoom 32: cells 32 to 55 of the view, rows of 24 pixels from the
+    // image's first byte.
+    CFilledView view(0, 0, 64, 32, CGRect(40, 0, 41, 1));
+    ASSERT_EQ(view.cells, CGRect(32, 0, 56, 16));
+    EXPECT_EQ(view.rowPixels, 24);
+    EXPECT_EQ(view.image.GetPixels()[9 * 24 + 1], TerrainColor(5)); // cell (33, 9)
+}
+
+TEST_F(FillMapImageTest, CellColoursAreCachedByDrawMode)
+{
+    FreezeTickCount(5000);
+    CVornMapBlock* block = GetMapBlock(CLIP_BLOCK_X, CLIP_BLOCK_Y);
+    ASSERT_NE(block, nullptr);
+    uint16_t mode = DRAW_TERRAIN | DRAW_STATICS | DRAW_RADARCOLOR | 127;
+    FreezeTickCount(6000);
+    const uint16_t* values = GetCellColors(*block, mode);
+    EXPECT_EQ(block->m_dwLastAccess, 6000u);
+    EXPECT_EQ(block->m_wColorKey, mode);
+    EXPECT_EQ(values[0], TerrainColor(1));
+
+    // The same mode hands back what was made, untouched; another mode remakes the values.
+    block->m_wCellColors[0] = 0x1234;
+    FreezeTickCount(7000);
+    EXPECT_EQ(GetCellColors(*block, mode)[0], 0x1234);
+    EXPECT_EQ(block->m_dwLastAccess, 7000u);
+    uint16_t clipped = DRAW_TERRAIN | DRAW_STATICS | DRAW_RADARCOLOR | 0;
+    EXPECT_EQ(GetCellColors(*block, clipped)[0], ItemColor(10));
+    EXPECT_EQ(block->m_wColorKey, clipped);
+}
+
+TEST_F(FillMapImageTest, ClipChangeRemakesTheBlocksOnScreen)
+{
+    CFilledView before(0, 0, 64, 32);
+    EXPECT_EQ(before.At(8, 8), TerrainColor(1));
+    g_MapSettings.ClipZ = 0;
+    CFilledView after(0, 0, 64, 32);
+    EXPECT_EQ(after.At(8, 8), ItemColor(10));
+    EXPECT_EQ(GetMapBlock(8, 8)->m_wColorKey, GetDrawMode(g_MapSettings));
+}
+
+TEST_F(FillMapImageTest, RadarColourReads)
+{
+    EXPECT_EQ(ReadRadarColor(0), NOTHING_COLOR);
+    EXPECT_EQ(ReadRadarColor(RADARCOL_ITEM_BASE + 12), ItemColor(12));
+    EXPECT_EQ(ReadRadarColor(0x7FFF), 0); // the last entry, written as 0
+    // radarcol.mul holds 0x8000 entries: anything past them cannot be read and is black.
+    EXPECT_EQ(ReadRadarColor(0x8000), 0);
+    EXPECT_EQ(ReadRadarColor(0xFFFF), 0);
+}
+
+TEST_F(FillMapImageTest, BlockLookupAnswersWhatTheCacheAnswers)
+{
+    // Some blocks cached beforehand, out of order and across sector edges; the rest load on the way.
+    const std::set<std::pair<int, int>> cached = {{120, 56}, {0, 0}, {64, 8}, {72, 64}, {8, 8}, {56, 120}};
+    for (auto [x, y] : cached)
+        GetMapBlock(x, y);
+    FreezeTickCount(4242);
+    CMapBlockLookup lookup;
+    FreezeTickCount(9999);
+    for (int y = 0; y < 136; y += 8) {
+        for (int x = 0; x < 136; x += 8) {
+            CVornMapBlock* found = lookup.Get(x + 3, y + 5);
+            if (x == BROKEN_BLOCK_X && y == BROKEN_BLOCK_Y) {
+                EXPECT_EQ(found, nullptr);
+                continue;
+            }
+            ASSERT_NE(found, nullptr) << x << "," << y;
+            EXPECT_EQ(found->x, x);
+            EXPECT_EQ(found->y, y);
+            // Hits are dated when the lookup began; blocks loaded on the way when they were loaded.
+            EXPECT_EQ(found->m_dwLastAccess, cached.count({x, y}) ? 4242u : 9999u) << x << "," << y;
+            EXPECT_EQ(found, GetMapBlock(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(lookup.Get(-1, 0), nullptr);
+    EXPECT_EQ(lookup.Get(6144, 0), nullptr);
+    EXPECT_EQ(lookup.Get(0, 4096), nullptr);
+}
