@@ -10,6 +10,7 @@
 #include "world/mapsettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +140,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
                              TalmorMapResources::kAppIcon48, TalmorMapResources::kAppIcon256})
         appIcon.addFile(QString::fromLatin1(path));
     setWindowIcon(appIcon);
+    QApplication::setWindowIcon(appIcon); // the tool windows show it too
 
     CreateMenus();
     CreateShortcuts();

@@ -88,7 +88,8 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     m_pMainFrame->RefreshActionStates();
 
     if (!commandLine.GetMapScript().isEmpty()) {
-        g_MapSettings.MapScp = FromQString(commandLine.GetMapScript());
+        // Stored in full, so that the next run finds it from any working folder.
+        g_MapSettings.MapScp = FromQString(QFileInfo(commandLine.GetMapScript()).absoluteFilePath());
         AddToRecentFileList(commandLine.GetMapScript());
     }
     if (!m_pDocument->OnNewDocument()) {
@@ -232,13 +233,21 @@ void CVornMapApp::OnOpenRecentFile(int index)
 
 void CVornMapApp::OnViewControls()
 {
-    if (!m_pViewControls) {
+    const bool bFirstOpening = !m_pViewControls;
+    if (bFirstOpening) {
         m_pViewControlsLink = std::make_unique<CViewControlsLink>();
         m_pViewControls = std::make_unique<CMapViewCtl>(*m_pViewControlsLink, m_pMainFrame.get());
     }
     if (m_pViewControls->isVisible()) {
         m_pViewControls->hide();
         return;
+    }
+    if (bFirstOpening) {
+        // Off the middle of the map, which is what a zoom keeps in place: the view's top-right corner.
+        m_pViewControls->adjustSize();
+        const QWidget* client = m_pMainFrame->centralWidget();
+        const QPoint corner = client->mapToGlobal(QPoint(client->width(), 0));
+        m_pViewControls->move(corner + QPoint(-m_pViewControls->frameGeometry().width() - 32, 16));
     }
     m_pViewControls->show();
     m_pViewControls->raise();

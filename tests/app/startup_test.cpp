@@ -136,8 +136,9 @@ TEST_F(AppTest, MapScriptOnTheCommandLineIsLoadedAndRemembered)
 {
     WriteClient();
     const QString script = WriteMapScript("world one.scp");
-    ASSERT_TRUE(Start({"--client-dir", ClientDir(), script}));
-    EXPECT_EQ(g_MapSettings.MapScp, script.toStdString());
+    // A name relative to the working folder is remembered in full.
+    ASSERT_TRUE(Start({"--client-dir", ClientDir(), QStringLiteral("world one.scp")}));
+    EXPECT_EQ(g_MapSettings.MapScp, QFileInfo(script).absoluteFilePath().toStdString());
     EXPECT_TRUE(App().GetDocument()->HasMapScript());
     EXPECT_EQ(App().GetMainFrame()->windowTitle(), QStringLiteral("world one.scp - VornMap"));
     EXPECT_EQ(App().GetRecentFiles(), QStringList{QFileInfo(script).absoluteFilePath()});
