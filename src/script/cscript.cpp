@@ -43,8 +43,9 @@ struct KeyEndTable
 };
 constexpr KeyEndTable k_keyEnds;
 
-// SplitToken with its default separators, by table lookup since it runs for every key line. The line
-// starts and ends with no white space, as ReadLine and ReadKeyParse leave it. Answers the rest.
+// SplitToken with its default separators, by table lookup since it runs for every line read. The
+// text starts with no white space; the rest is answered with its leading white space skipped (its
+// end is trimmed already in a key line).
 char* SplitKeyLine(char* line)
 {
     char* scan = line;
@@ -287,17 +288,21 @@ bool CScript::SeekNextSection()
     }
 
     char* name = line + 1;
-    if (char* close = std::strchr(name, ']'))
-        *close = '\0';
+    char* end = std::strchr(name, ']');
+    if (end != nullptr)
+        *end = '\0';
+    else
+        end = name + std::strlen(name);
     if (CompareNoCase(name, "EOF") == 0) {
         m_key = name;
-        m_args = name + std::strlen(name);
+        m_args = end;
         return false;
     }
-    char* rest;
-    SplitToken(name, rest);
-    m_key = name;
-    m_args = rest;
+    // As SplitToken splits it: the header may hold white space at both ends.
+    m_key = SkipWhiteSpace(name);
+    m_args = SplitKeyLine(m_key);
+    if (m_args < end)
+        TrimTrailingWhiteSpace(m_args, static_cast<int>(end - m_args));
     return true;
 }
 

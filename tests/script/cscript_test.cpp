@@ -130,10 +130,11 @@ TEST(ScriptReader, LongLinesComeInPartsOfAtMost4095Bytes)
     }
 }
 
-TEST(ScriptReader, KeyLinesSplitAsSplitTokenSplitsThem)
+TEST(ScriptReader, KeysAndHeadersSplitAsSplitTokenSplitsThem)
 {
-    // Every line of up to five characters over the separators and two letters.
-    const std::string alphabet = "Kv=, \t";
+    // Every line of up to five characters over the separators, other white space and two letters,
+    // as a key line and as a section header.
+    const std::string alphabet = "Kv=, \t\v";
     std::vector<std::string> lines{""};
     for (size_t begin = 0, length = 1; length <= 5; ++length) {
         size_t end = lines.size();
@@ -153,6 +154,17 @@ TEST(ScriptReader, KeyLinesSplitAsSplitTokenSplitsThem)
         SplitToken(trimmed, rest);
         text += line + "\n";
         expected += std::string(trimmed) + "|" + rest + " ";
+    }
+    EXPECT_EQ(DumpText(text), expected + "end:");
+
+    text.clear();
+    expected.clear();
+    for (const std::string& line : lines) {
+        std::string copy = line;
+        char* rest;
+        SplitToken(copy.data(), rest);
+        text += "[" + line + "]\n";
+        expected += "[" + std::string(copy.c_str()) + "|" + rest + "] ";
     }
     EXPECT_EQ(DumpText(text), expected + "end:");
 }
