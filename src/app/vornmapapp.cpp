@@ -100,6 +100,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
 
     ShowMainWindow();
+    m_pMainFrame->GetView()->setFocus(); // the navigation keys reach the map at once
     m_pMainFrame->repaint();
     return true;
 }
@@ -190,22 +191,21 @@ void CVornMapApp::ShowMainWindow()
     const QRect available = frame.screen() ? frame.screen()->availableGeometry() : QRect(0, 0, 1280, 800);
     if (!SettingsHadStoredViewSize()) {
         // A first run: most of the screen rather than the small default.
-        const QSize size(std::min(available.width(), std::max(960, available.width() * 3 / 4)),
-                         std::min(available.height(), std::max(700, available.height() * 3 / 4)));
-        frame.resize(size);
-        frame.move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        frame.resize(std::min(available.width(), std::max(960, available.width() * 3 / 4)),
+                     std::min(available.height(), std::max(700, available.height() * 3 / 4)));
         frame.show();
-        return;
+    } else {
+        // The view's client area gets the stored size (as far as the screen allows): size the
+        // frame by a guess at its bars, then correct by what the laid-out view actually got.
+        const QSize wanted(std::max(1, g_MapSettings.SizeX), std::max(1, g_MapSettings.SizeY));
+        frame.resize(wanted + QSize(8, 100));
+        frame.show();
+        QWidget* client = frame.centralWidget();
+        if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(client))
+            client = scrollArea->viewport();
+        frame.resize((frame.size() + (wanted - client->size())).boundedTo(available.size()));
     }
-    // The view's client area gets the stored size: size the frame by a guess at its bars, then
-    // correct by what the laid-out view actually got. The view's resizes overwrite SizeX and SizeY.
-    const QSize wanted(std::max(1, g_MapSettings.SizeX), std::max(1, g_MapSettings.SizeY));
-    frame.resize(wanted + QSize(8, 100));
-    frame.show();
-    QWidget* client = frame.centralWidget();
-    if (auto* scrollArea = qobject_cast<QAbstractScrollArea*>(client))
-        client = scrollArea->viewport();
-    frame.resize(frame.size() + (wanted - client->size()));
+    frame.move(available.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void CVornMapApp::OnFileNew()

@@ -3,6 +3,7 @@
 #include "app/vornmapview.h"
 #include "appfixture.h"
 #include "tools/mapviewctl.h"
+#include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,17 @@ TEST_F(MainFrameTest, ShowProgressTexts)
         m_frame->ShowProgress(c.done, c.total);
         EXPECT_EQ(m_frame->GetStatusText(), QString::fromLatin1(c.text)) << c.done << "/" << c.total;
     }
+}
+
+TEST_F(MainFrameTest, ScriptLoadsReportTheirEndInTheStatusBar)
+{
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "[SECTION" + std::to_string(i) + "]\nKEY=1\n";
+    const QString path = WriteMapScript("big.scp", script + "[EOF]\n");
+    m_frame->SetStatusText("Ready");
+    ASSERT_TRUE(g_World.LoadMapScript(path.toLocal8Bit().constData()));
+    EXPECT_EQ(m_frame->GetStatusText(), QStringLiteral("Done"));
 }
 
 TEST_F(MainFrameTest, StatusTextGoesToPaneZeroEvenWhileTheBarIsHidden)
