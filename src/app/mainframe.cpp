@@ -429,8 +429,10 @@ void CMainFrame::RefreshActionStates()
 void CMainFrame::TrackPopupMenu(QMenu* menu, const QPoint& globalPos)
 {
     OnInitMenu(menu);
-    connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowPrompt(action); });
+    const QMetaObject::Connection prompts =
+        connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowPrompt(action); });
     QAction* chosen = menu->exec(globalPos);
+    disconnect(prompts);
     SetStatusText(tr("Ready"));
     if (chosen && chosen->data().isValid())
         OnCommand(chosen->data().toInt());

@@ -4,6 +4,10 @@
 
 void AppTest::SetUp()
 {
+    // No game client of this machine (through its Wine prefix) may stand in for the fixture's.
+    m_previousWinePrefix = qgetenv("WINEPREFIX");
+    m_bHadWinePrefix = qEnvironmentVariableIsSet("WINEPREFIX");
+    qputenv("WINEPREFIX", QByteArray::fromStdString(m_work.FilePath("no-wine")));
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(m_work.GetPath()));
     m_fixture.SetTerrain(0, 0, 3, 0);
@@ -15,6 +19,10 @@ void AppTest::TearDown()
     if (m_app)
         Exit();
     QDir::setCurrent(m_previousFolder);
+    if (m_bHadWinePrefix)
+        qputenv("WINEPREFIX", m_previousWinePrefix);
+    else
+        qunsetenv("WINEPREFIX");
 }
 
 void AppTest::WriteClient()

@@ -51,5 +51,7 @@ protected:
 
 private:
     QString m_previousFolder;
+    QByteArray m_previousWinePrefix;
+    bool m_bHadWinePrefix = false;
     std::unique_ptr<CVornMapApp> m_app;
 };
