@@ -1,20 +1,110 @@
 #include "clientdata/mapblockarray.h"
 
+#include <bit>
+#include <new>
+
+CMapBlockArray::~CMapBlockArray()
+{
+    DestroyAll();
+    delete[] m_pSlots;
+}
+
+void CMapBlockArray::DestroyAll()
+{
+    // Slot by slot, in memory order rather than key order: a purge of the whole cache then reads
+    // the blocks as a stream.
+    for (CVornMapBlock*& element : *this) {
+        if (!IsSlot(element))
+            delete element;
+        element = nullptr;
+    }
+    for (uint64_t used = ~m_freeSlots; used != 0; used &= used - 1) {
+        int slot = std::countr_zero(used);
+        __builtin_prefetch(&m_pSlots[slot + 2]);
+        reinterpret_cast<CVornMapBlock*>(&m_pSlots[slot])->~CVornMapBlock();
+    }
+    m_freeSlots = ~uint64_t(0);
+    m_live = 0;
+    RemoveAll();
+}
+
+CVornMapBlock* CMapBlockArray::CreateBlock(int x, int y)
+{
+    if (m_pSlots == nullptr) {
+        m_pSlots = new CSlot[SLOT_QTY];
+        m_freeSlots = ~uint64_t(0);
+    }
+    // A sector has 64 places, so a free slot is there unless blocks entered the array another way.
+    if (m_freeSlots == 0)
+        return new CVornMapBlock(x, y);
+    int slot = std::countr_zero(m_freeSlots);
+    m_freeSlots &= m_freeSlots - 1;
+    return new (&m_pSlots[slot]) CVornMapBlock(x, y);
+}
+
+void CMapBlockArray::InsertBlock(CVornMapBlock* block)
+{
+    int place = PlaceOf(block->x, block->y);
+    uint64_t bit = uint64_t(1) << place;
+    if (GetCount() == 0) {
+        // Room for the whole sector at once: the array grows no more while the sector fills.
+        SetCount(SLOT_QTY);
+        SetCount(1);
+        (*this)[0] = block;
+    } else {
+        // The blocks before it in the array are exactly those of the live places before its own.
+        InsertAt(std::popcount(m_live & (bit - 1)), block);
+    }
+    m_live |= bit;
+    m_slotOfPlace[place] = uint8_t(reinterpret_cast<CSlot*>(block) - m_pSlots);
+}
+
+void CMapBlockArray::DestroyBlock(CVornMapBlock* block)
+{
+    if (block == nullptr)
+        return;
+    if (IsSlot(block)) {
+        const CSlot* slot = reinterpret_cast<const CSlot*>(block);
+        int place = PlaceOf(block->x, block->y);
+        if (((m_live >> place) & 1) && m_slotOfPlace[place] == slot - m_pSlots)
+            m_live &= ~(uint64_t(1) << place);
+        block->~CVornMapBlock();
+        m_freeSlots |= uint64_t(1) << (slot - m_pSlots);
+    } else {
+        delete block;
+    }
+}
+
+void CMapBlockArray::ReleaseElements(CVornMapBlock** first, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        CVornMapBlock* block = first[i];
+        first[i] = nullptr;
+        DestroyBlock(block);
+    }
+}
+
 void CMapBlockArray::PurgeOlder(uint32_t now, int32_t age)
 {
+    int count = GetCount();
+    if (count == 0) {
+        // Empty since the last purge: nothing was loaded here for a whole period.
+        delete[] m_pSlots;
+        m_pSlots = nullptr;
+        return;
+    }
     if (age < 1) {
-        RemoveAll();
+        DestroyAll();
         return;
     }
     // Compact in place: the kept blocks close up in their order, the slots behind them are cut off.
-    int count = GetCount();
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         CVornMapBlock*& slot = (*this)[i];
         CVornMapBlock* block = slot;
         slot = nullptr;
         if (int32_t(now - block->m_dwLastAccess) >= age)
-            delete block;
+            DestroyBlock(block);
         else
             (*this)[kept++] = block;
     }

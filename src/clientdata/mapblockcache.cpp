@@ -1,7 +1,5 @@
 #include "clientdata/mapblockcache.h"
 
-#include <memory>
-
 CMapBlockCache g_MapBlockCache;
 
 CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
@@ -11,21 +9,20 @@ CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
     int px = x & ~(BLOCK_SIZE - 1);
     int py = y & ~(BLOCK_SIZE - 1);
     CMapBlockArray& blocks = m_Sectors[(y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE];
-    int compare;
-    int index = blocks.FindNearest(CPointSort::MakeSortKey(px, py), compare);
-    if (compare == 0) {
-        CVornMapBlock* block = blocks[index];
+    CVornMapBlock* block = blocks.FindBlock(px, py);
+    if (block != nullptr) {
         block->Touch();
         return block;
     }
-    auto block = std::make_unique<CVornMapBlock>(px, py);
+    block = blocks.CreateBlock(px, py);
     try {
         block->Load(px / BLOCK_SIZE, py / BLOCK_SIZE);
     } catch (...) {
+        blocks.DestroyBlock(block);
         return nullptr;
     }
-    blocks.InsertAt(compare > 0 ? index + 1 : index, block.get());
-    return block.release();
+    blocks.InsertBlock(block);
+    return block;
 }
 
 void CMapBlockCache::PurgeMapBlocks(int32_t age)
@@ -33,6 +30,7 @@ void CMapBlockCache::PurgeMapBlocks(int32_t age)
     uint32_t now = GetTickCount32();
     for (CMapBlockArray& blocks : m_Sectors)
         blocks.PurgeOlder(now, age);
+    CVornStaticsBlock::TrimStaticsStorage();
 }
 
 int CMapBlockCache::GetBlockCount() const

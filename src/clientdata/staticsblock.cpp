@@ -2,13 +2,37 @@
 
 #include "clientdata/clientfiles.h"
 #include "clientdata/mulbytes.h"
+#include "clientdata/sizeclasspool.h"
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 
+namespace {
+
+// Never destroyed: blocks still cached at exit give their arrays back to it.
+CSizeClassPool& StaticsPool()
+{
+    static CSizeClassPool* pool = new CSizeClassPool;
+    return *pool;
+}
+
+} // namespace
+
+void CVornStaticsBlock::TrimStaticsStorage()
+{
+    StaticsPool().Trim();
+}
+
+void CVornStaticsBlock::FreeStatics()
+{
+    StaticsPool().Free(m_pStatics, m_dwStaticsBytes);
+    m_pStatics = nullptr;
+    m_dwStaticsBytes = 0;
+    m_iStatics = 0;
+}
+
 void CVornStaticsBlock::LoadStatics(int n)
 {
-    m_iStatics = 0;
-    m_pStatics.reset();
+    FreeStatics();
     CUOIndexRec entry;
     if (!FindIndexEntry(VERFILE_STAIDX, VERFILE_STATICS, n, entry))
         return;
@@ -16,19 +40,23 @@ void CVornStaticsBlock::LoadStatics(int n)
     if (!IsIndexedDataInFile(VERFILE_STATICS, entry))
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
     uint32_t length = entry.GetDataLength();
-    std::unique_ptr<uint8_t[]> data(new uint8_t[length]);
-    if (!ReadIndexedData(VERFILE_STATICS, entry, data.get()))
-        throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
+    uint8_t* data = static_cast<uint8_t*>(StaticsPool().Allocate(length));
     int32_t count = int32_t(length / CUOStaticItem::SIZE);
-    if (count > 0) {
-        m_iStatics = count;
-        m_pStatics = std::move(data);
+    bool read = ReadIndexedData(VERFILE_STATICS, entry, data);
+    if (!read || count == 0) {
+        StaticsPool().Free(data, length);
+        if (!read)
+            throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
+        return;
     }
+    m_iStatics = count;
+    m_dwStaticsBytes = length;
+    m_pStatics = data;
 }
 
 CUOStaticItem CVornStaticsBlock::GetStatic(int index) const
 {
-    const uint8_t* record = m_pStatics.get() + size_t(index) * CUOStaticItem::SIZE;
+    const uint8_t* record = m_pStatics + size_t(index) * CUOStaticItem::SIZE;
     CUOStaticItem item;
     item.m_wTileID = GetMulU16(record);
     item.m_x = record[2];

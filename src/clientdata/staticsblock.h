@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 // One static record, decoded.
 struct CUOStaticItem
@@ -26,7 +25,7 @@ public:
     CVornStaticsBlock() = default;
     CVornStaticsBlock(const CVornStaticsBlock&) = delete;
     CVornStaticsBlock& operator=(const CVornStaticsBlock&) = delete;
-    ~CVornStaticsBlock() = default;
+    ~CVornStaticsBlock() { FreeStatics(); }
 
     // Reads the statics of block n through staidx0.mul, or a patch filed under statics0.mul's id.
     // A block without an index entry has none. Throws CVornError when the data cannot be read.
@@ -36,7 +35,14 @@ public:
     // Record 0 to GetStaticCount() - 1.
     CUOStaticItem GetStatic(int index) const;
 
+    // The arrays come from pools kept over from one purge of the block cache to the next; this gives
+    // back the memory that stayed unused since the previous call (the cache calls it on each purge).
+    static void TrimStaticsStorage();
+
 protected:
+    void FreeStatics();
+
     int32_t m_iStatics = 0;
-    std::unique_ptr<uint8_t[]> m_pStatics; // m_iStatics records of 7 bytes; null when there are none
+    uint32_t m_dwStaticsBytes = 0; // size of the array: the whole entry length, a partial record included
+    uint8_t* m_pStatics = nullptr; // m_iStatics records of 7 bytes; null when there are none
 };

@@ -69,11 +69,17 @@ bool FindIndexEntry(int indexSlot, uint32_t patchFileId, int n, CUOIndexRec& ent
 {
     if (FindVerData(patchFileId, uint32_t(n), entry))
         return true;
+    const CGFile& index = g_ClientFiles.GetFile(indexSlot);
+    int64_t offset = int64_t(n) * CUOIndexRec::SIZE;
+    // Straight from the mapped file when it is mapped; the copy is for a file that is not.
+    const uint8_t* mapped = index.GetMappedSpan(offset, CUOIndexRec::SIZE);
     uint8_t bytes[CUOIndexRec::SIZE];
-    if (g_ClientFiles.GetFile(indexSlot).ReadAt(int64_t(n) * CUOIndexRec::SIZE, bytes, CUOIndexRec::SIZE) <
-        CUOIndexRec::SIZE)
-        return false;
-    entry = CUOIndexRec::Decode(bytes);
+    if (mapped == nullptr) {
+        if (index.ReadAt(offset, bytes, CUOIndexRec::SIZE) < CUOIndexRec::SIZE)
+            return false;
+        mapped = bytes;
+    }
+    entry = CUOIndexRec::Decode(mapped);
     return entry.HasData();
 }
 

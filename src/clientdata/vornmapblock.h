@@ -7,6 +7,7 @@
 #include "foundation/cmemdynamic.h"
 #include "foundation/cpointsort.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // A colour key no draw mode has (draw modes never set bits 8 to 12): a new block's cell values are
@@ -19,7 +20,8 @@ public:
     static constexpr int TERRAIN_SIZE = 196; // 4-byte header, 64 cells of tile id and height
     static constexpr int CELL_QTY = 64;
 
-    // A block whose north-west cell is (x, y); nothing is read yet and its last access is 0.
+    // A block whose north-west cell is (x, y), not read yet (Load fills the terrain and the cell
+    // values), with no statics and last access 0.
     CVornMapBlock(int x, int y) : CPointSort(x, y, 0, 0) {}
     ~CVornMapBlock() override = default;
 
@@ -46,8 +48,10 @@ public:
     // Marks the block used now, so the periodic purge keeps it.
     void Touch() { m_dwLastAccess = GetTickCount32(); }
 
-    uint8_t m_Terrain[TERRAIN_SIZE] = {};  // the map0.mul record exactly as read
+    // The fields a load writes come first and the cell values, made on first use, last: a load
+    // then touches four of the block's six cache lines.
     uint16_t m_wColorKey = DRAW_MODE_NONE; // the draw mode the cell values were made for
-    uint16_t m_wCellColors[CELL_QTY] = {}; // pixel value of each cell, index cy * 8 + cx
     uint32_t m_dwLastAccess = 0;           // tick count of the last load, cache hit or drawing
+    uint8_t m_Terrain[TERRAIN_SIZE];       // the map0.mul record exactly as read
+    uint16_t m_wCellColors[CELL_QTY]; // pixel value of each cell, index cy * 8 + cx; valid for m_wColorKey
 };

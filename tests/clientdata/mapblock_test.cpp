@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(MapBlockTest, BlocksAreNumberedColumnByColumnAndCellsRowByRow)
     EXPECT_EQ(GetMapBlock(6143, 4095)->GetBlockNumber(), 393215);
 }
 
-TEST_F(MapBlockTest, HeaderAndFreshCellValues)
+TEST_F(MapBlockTest, HeaderAndNoColourKey)
 {
     m_fixture.Block(1, 2).dwHeader = 0x12345678;
     m_fixture.Install(m_dir.GetPath());
@@ -58,9 +59,7 @@ TEST_F(MapBlockTest, HeaderAndFreshCellValues)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->GetHeaderWord(0), 0x5678);
     EXPECT_EQ(block->GetHeaderWord(1), 0x1234);
-    EXPECT_EQ(block->m_wColorKey, DRAW_MODE_NONE);
-    for (uint16_t value : block->m_wCellColors)
-        EXPECT_EQ(value, 0);
+    EXPECT_EQ(block->m_wColorKey, DRAW_MODE_NONE); // the cell values are made on first use
 }
 
 TEST_F(MapBlockTest, CellsOfOneBlockShareItAndOffWorldCellsHaveNone)
@@ -288,6 +287,48 @@ TEST_F(MapBlockTest, PurgingByAge)
 
     PurgeMapBlocks(0);
     EXPECT_EQ(g_MapBlockCache.GetBlockCount(), 0);
+}
+
+TEST_F(MapBlockTest, SectorStaysSortedThroughLoadsAndPurgesInAnyOrder)
+{
+    m_fixture.Install(m_dir.GetPath());
+    // Sector 97 (x 64 to 127, y 64 to 127): its 64 blocks loaded and purged in a scrambled order.
+    std::vector<int> places(64);
+    for (int i = 0; i < 64; ++i)
+        places[i] = (i * 37 + 11) % 64;
+    CMapBlockArray& blocks = g_MapBlockCache.GetSectorBlocks(97);
+    auto checkSorted = [&blocks](const char* when) {
+        for (int i = 1; i < blocks.GetCount(); ++i)
+            ASSERT_LT(blocks[i - 1]->GetSortKey(), blocks[i]->GetSortKey()) << when << " at " << i;
+        for (int i = 0; i < blocks.GetCount(); ++i)
+            ASSERT_EQ(blocks.FindBlock(blocks[i]->x, blocks[i]->y), blocks[i]) << when;
+    };
+    uint32_t tick = 1000;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 64; ++i) {
+            FreezeTickCount(tick + uint32_t((places[i] + round * 7) % 64));
+            int place = places[(i + round * 13) % 64];
+            CVornMapBlock* block = GetMapBlock(64 + (place % 8) * 8 + 3, 64 + (place / 8) * 8 + 5);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->x, 64 + (place % 8) * 8);
+            EXPECT_EQ(block->y, 64 + (place / 8) * 8);
+        }
+        ASSERT_EQ(blocks.GetCount(), 64);
+        checkSorted("full");
+        FreezeTickCount(tick + 64); // keeps the 20 blocks used at ticks 44 to 63
+        PurgeMapBlocks(21);
+        EXPECT_EQ(blocks.GetCount(), 20);
+        checkSorted("after a purge by age");
+        tick += 1000;
+    }
+    EXPECT_TRUE(blocks.HasSlots());
+    PurgeMapBlocks(0);
+    EXPECT_EQ(blocks.GetCount(), 0);
+    EXPECT_TRUE(blocks.HasSlots()); // kept for the loads until the next purge
+    PurgeMapBlocks(0);
+    EXPECT_FALSE(blocks.HasSlots()); // empty through a whole period: given back
+    EXPECT_NE(GetMapBlock(64, 64), nullptr);
+    EXPECT_EQ(blocks.GetCount(), 1);
 }
 
 TEST_F(MapBlockTest, AgeIsASigned32BitDifference)

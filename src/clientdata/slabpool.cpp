@@ -1,0 +1,124 @@
+#include "clientdata/slabpool.h"
+
+#include <cstdlib>
+#include <new>
+
+struct CSlabPool::Slab
+{
+    Slab* next;
+    Slab* prev;
+    void* freeSlots; // freed slots, each holding the next one's address
+    size_t live;     // slots handed out
+    size_t carved;   // slots ever handed out from the fresh end
+};
+
+namespace {
+
+constexpr size_t kAlign = alignof(std::max_align_t);
+
+size_t RoundUp(size_t value)
+{
+    return (value + kAlign - 1) / kAlign * kAlign;
+}
+
+} // namespace
+
+CSlabPool::CSlabPool(size_t slotSize)
+    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize)),
+      m_firstSlot(RoundUp(sizeof(Slab))), m_slotsPerSlab((SLAB_BYTES - m_firstSlot) / m_slotSize)
+{
+}
+
+CSlabPool::~CSlabPool()
+{
+    // Slabs with live slots stay with their slots.
+    FreeList(m_emptyRecent);
+    FreeList(m_emptyOld);
+}
+
+void CSlabPool::FreeList(Slab* list)
+{
+    while (list) {
+        Slab* next = list->next;
+        std::free(list);
+        list = next;
+    }
+}
+
+void CSlabPool::Unlink(Slab* slab)
+{
+    if (slab->prev)
+        slab->prev->next = slab->next;
+    else
+        m_partial = slab->next;
+    if (slab->next)
+        slab->next->prev = slab->prev;
+    slab->next = slab->prev = nullptr;
+}
+
+void CSlabPool::PushFront(Slab* slab)
+{
+    slab->prev = nullptr;
+    slab->next = m_partial;
+    if (m_partial)
+        m_partial->prev = slab;
+    m_partial = slab;
+}
+
+void* CSlabPool::Allocate()
+{
+    Slab* slab = m_partial;
+    if (slab == nullptr) {
+        Slab*& kept = m_emptyRecent ? m_emptyRecent : m_emptyOld;
+        slab = kept;
+        if (slab) {
+            kept = slab->next;
+        } else {
+            slab = static_cast<Slab*>(std::aligned_alloc(SLAB_BYTES, SLAB_BYTES));
+            if (slab == nullptr)
+                throw std::bad_alloc();
+            ++m_slabCount;
+        }
+        *slab = Slab{nullptr, nullptr, nullptr, 0, 0};
+        PushFront(slab);
+    }
+    void* slot;
+    if (slab->freeSlots) {
+        slot = slab->freeSlots;
+        slab->freeSlots = *static_cast<void**>(slot);
+    } else {
+        slot = reinterpret_cast<char*>(slab) + m_firstSlot + slab->carved * m_slotSize;
+        ++slab->carved;
+    }
+    ++slab->live;
+    if (slab->freeSlots == nullptr && slab->carved == m_slotsPerSlab)
+        Unlink(slab); // full
+    return slot;
+}
+
+void CSlabPool::Free(void* slot)
+{
+    if (slot == nullptr)
+        return;
+    Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(slot) & ~(SLAB_BYTES - 1));
+    bool wasFull = slab->freeSlots == nullptr && slab->carved == m_slotsPerSlab;
+    *static_cast<void**>(slot) = slab->freeSlots;
+    slab->freeSlots = slot;
+    --slab->live;
+    if (wasFull)
+        PushFront(slab);
+    if (slab->live == 0) {
+        Unlink(slab);
+        slab->next = m_emptyRecent;
+        m_emptyRecent = slab;
+    }
+}
+
+void CSlabPool::Trim()
+{
+    for (Slab* slab = m_emptyOld; slab; slab = slab->next)
+        --m_slabCount;
+    FreeList(m_emptyOld);
+    m_emptyOld = m_emptyRecent;
+    m_emptyRecent = nullptr;
+}

@@ -1,0 +1,62 @@
+#include "clientdata/sizeclasspool.h"
+#include "clientdata/slabpool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(SlabPoolTest, SlotsAreDistinctAndEmptySlabsGoBackAfterAWholeTrimPeriod)
+{
+    CSlabPool pool(376);
+    std::vector<void*> slots;
+    for (int i = 0; i < 10000; ++i) { // several slabs of 1 MiB
+        void* slot = pool.Allocate();
+        std::memset(slot, i & 0xFF, 376);
+        slots.push_back(slot);
+    }
+    EXPECT_EQ(std::set<void*>(slots.begin(), slots.end()).size(), slots.size());
+    for (size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(*static_cast<unsigned char*>(slots[i]), i & 0xFF);
+    int slabs = pool.GetSlabCount();
+    EXPECT_GE(slabs, 4);
+
+    for (void* slot : slots)
+        pool.Free(slot);
+    pool.Trim();
+    EXPECT_EQ(pool.GetSlabCount(), slabs); // emptied in this period: kept
+    void* again = pool.Allocate();         // served from a kept slab
+    EXPECT_EQ(pool.GetSlabCount(), slabs);
+    pool.Trim();
+    EXPECT_EQ(pool.GetSlabCount(), 1); // the others stayed empty through a whole period
+    pool.Free(again);
+    pool.Trim();
+    pool.Trim();
+    EXPECT_EQ(pool.GetSlabCount(), 0);
+}
+
+TEST(SlabPoolTest, SizeClassesHoldWhatWasAskedFor)
+{
+    CSizeClassPool pool;
+    const size_t sizes[] = {1, 7, 16, 17, 700, 2048, 2049, 100000};
+    std::vector<std::pair<unsigned char*, size_t>> arrays;
+    for (int round = 0; round < 50; ++round) {
+        for (size_t size : sizes) {
+            auto* data = static_cast<unsigned char*>(pool.Allocate(size));
+            std::memset(data, int(size & 0xFF), size);
+            arrays.emplace_back(data, size);
+        }
+    }
+    for (auto& [data, size] : arrays) {
+        EXPECT_EQ(data[0], size & 0xFF);
+        EXPECT_EQ(data[size - 1], size & 0xFF);
+        pool.Free(data, size);
+    }
+    pool.Trim();
+    pool.Trim();
+}
+
+} // namespace
