@@ -434,7 +434,8 @@ void CMainFrame::TrackPopupMenu(QMenu* menu, const QPoint& globalPos)
     QAction* chosen = menu->exec(globalPos);
     disconnect(prompts);
     SetStatusText(tr("Ready"));
-    if (chosen && chosen->data().isValid())
+    // The frame's own actions route themselves when triggered; others are routed here, once.
+    if (chosen && chosen->data().isValid() && GetAction(chosen->data().toInt()) != chosen)
         OnCommand(chosen->data().toInt());
 }
 

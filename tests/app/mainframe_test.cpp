@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -101,6 +103,27 @@ TEST_F(MainFrameTest, ShowGridFlipsExactlyOncePerCommand)
     // The id travels in the low 16 bits.
     EXPECT_TRUE(m_frame->OnCommand(0x10000 | Cmd::ShowGrid));
     EXPECT_EQ(g_MapSettings.ShowGrid, !before);
+}
+
+TEST_F(MainFrameTest, PopupMenuCommandsTakeTheNormalRouteOnce)
+{
+    const auto choose = [this](QMenu& popup) {
+        QTimer::singleShot(0, &popup, [&popup]() {
+            QTest::keyClick(&popup, Qt::Key_Down);
+            QTest::keyClick(&popup, Qt::Key_Return);
+        });
+        m_frame->TrackPopupMenu(&popup, m_frame->mapToGlobal(QPoint(100, 100)));
+    };
+    const bool before = g_MapSettings.ShowGrid;
+    QMenu own;
+    own.addAction(QStringLiteral("Grid"))->setData(Cmd::ShowGrid);
+    choose(own);
+    EXPECT_EQ(g_MapSettings.ShowGrid, !before);
+
+    QMenu shared; // built of the main menu's own action
+    shared.addAction(m_frame->GetAction(Cmd::ShowGrid));
+    choose(shared);
+    EXPECT_EQ(g_MapSettings.ShowGrid, before);
 }
 
 TEST_F(MainFrameTest, CheckMarksFollowTheSettingsWhenAMenuOpens)
