@@ -34,53 +34,39 @@ struct CMenuItem
     int id;
 };
 
+// The commands whose check mark shows a setting.
+struct CSettingMark
+{
+    int id;
+    bool CMapSettings::*flag;
+};
+constexpr CSettingMark kSettingMarks[] = {
+    {Cmd::ShowTerrain, &CMapSettings::ShowMap},
+    {Cmd::ShowStatics, &CMapSettings::ShowStatics},
+    {Cmd::ShowStaticBlocks, &CMapSettings::ShowStaticBlocks},
+    {Cmd::ShowGrid, &CMapSettings::ShowGrid},
+    {Cmd::ShowColors, &CMapSettings::ShowColor},
+    {Cmd::ShowRegionLabels, &CMapSettings::ShowRLabel},
+    {Cmd::ShowRegionIcons, &CMapSettings::ShowRIcons},
+    {Cmd::ShowRegions, &CMapSettings::ShowRegions},
+    {Cmd::ShowCharacters, &CMapSettings::ShowDynChars},
+    {Cmd::ShowDynamicItems, &CMapSettings::ShowDynItems},
+    {Cmd::ShowTeleports, &CMapSettings::ShowTeleports},
+    {Cmd::ShowVerDataChanges, &CMapSettings::ShowVerData},
+    {Cmd::SextantReadings, &CMapSettings::Sextant},
+    {Cmd::ClientLink, &CMapSettings::ClientLink},
+};
+
 // The check mark of a command while its menu is open; false when the command has none.
 bool FindCheckMark(int id, bool& checked)
 {
-    const CMapSettings& s = g_MapSettings;
+    for (const CSettingMark& mark : kSettingMarks) {
+        if (mark.id == id) {
+            checked = g_MapSettings.*mark.flag;
+            return true;
+        }
+    }
     switch (id) {
-    case Cmd::ShowTerrain:
-        checked = s.ShowMap;
-        return true;
-    case Cmd::ShowStatics:
-        checked = s.ShowStatics;
-        return true;
-    case Cmd::ShowStaticBlocks:
-        checked = s.ShowStaticBlocks;
-        return true;
-    case Cmd::ShowGrid:
-        checked = s.ShowGrid;
-        return true;
-    case Cmd::ShowColors:
-        checked = s.ShowColor;
-        return true;
-    case Cmd::ShowRegionLabels:
-        checked = s.ShowRLabel;
-        return true;
-    case Cmd::ShowRegionIcons:
-        checked = s.ShowRIcons;
-        return true;
-    case Cmd::ShowRegions:
-        checked = s.ShowRegions;
-        return true;
-    case Cmd::ShowCharacters:
-        checked = s.ShowDynChars;
-        return true;
-    case Cmd::ShowDynamicItems:
-        checked = s.ShowDynItems;
-        return true;
-    case Cmd::ShowTeleports:
-        checked = s.ShowTeleports;
-        return true;
-    case Cmd::ShowVerDataChanges:
-        checked = s.ShowVerData;
-        return true;
-    case Cmd::SextantReadings:
-        checked = s.Sextant;
-        return true;
-    case Cmd::ClientLink:
-        checked = s.ClientLink;
-        return true;
     case Cmd::ViewControls:
     case Cmd::WorldMap:
     case Cmd::BlockStatics:
