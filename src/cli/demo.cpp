@@ -78,19 +78,30 @@ int RunDemo(int argc, char** argv)
         return Fail(error, 2);
 
     auto start = std::chrono::steady_clock::now();
+    auto lap = [&](const char* what) {
+        std::fprintf(stderr, "%s %d\n", what,
+                     int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count()));
+    };
     CDemoWorld world;
     CDemoLandscape landscape(world);
     landscape.Shape();
+    lap("shape");
     CDemoTowns towns(world, landscape);
     towns.Build();
+    lap("towns");
     CDemoDungeons dungeons(world, towns.Towns());
     dungeons.Build();
+    lap("dungeons");
     CDemoPatches patches(world, towns.Towns().front());
     landscape.Plant();
     landscape.PlaceWildlife();
+    lap("plant");
     for (const CDemoBridge& bridge : towns.Bridges())
         world.locations.push_back({bridge.from, bridge.name});
     world.ChooseTerrainIds();
+    lap("ids");
 
     CMulTileData tiles = CDemoTiles::MakeTileData();
     CDemoScripts scripts(world);
@@ -107,6 +118,7 @@ int RunDemo(int argc, char** argv)
         WriteVerDataFile(path("verdata.mul"), patches.Make(tiles), &error) &&
         CDemoScripts::WriteTextFile(path("talmormap.scp"), scripts.MapScript(big), error) &&
         CDemoScripts::WriteTextFile(path("talmorworld.scp"), scripts.WorldScript(), error);
+    lap("written");
     if (!ok)
         return Fail(error, 1);
     int ms =

@@ -1,11 +1,13 @@
 #include "cli/demodungeons.h"
 
 #include "cli/demonoise.h"
+#include "cli/demoparallel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -100,17 +102,19 @@ void CDemoDungeons::CarveCave(CDemoDungeon& dungeon, ECaveStyle style, uint32_t 
     int w = r.Width(), h = r.Height();
     std::vector<uint8_t> open(size_t(w) * h, 0);
     double ox = seed * 37.0, oy = seed * 53.0;
-    for (int y = 8; y < h - 8; ++y) {
-        for (int x = 8; x < w - 8; ++x) {
-            double px = (r.left + x) / 150.0 + ox, py = (r.top + y) / 150.0 + oy;
-            double chamber = kChambers.Fractal(px * 0.7, py * 0.7, 3);
-            double tunnel = kTunnels.Ridged(px, py, 3);
-            // Close towards the edge so that the cave stays inside its rectangle.
-            double edge = std::min({x, y, w - 1 - x, h - 1 - y}) / 60.0;
-            double threshold = 0.6 - 0.18 * std::max(0.0, chamber) + 0.3 * std::max(0.0, 1.0 - edge);
-            open[size_t(y) * w + x] = tunnel > threshold ? 1 : 0;
+    RunInParallel(h, [&](int begin, int end) {
+        for (int y = std::max(begin, 8); y < std::min(end, h - 8); ++y) {
+            for (int x = 8; x < w - 8; ++x) {
+                double px = (r.left + x) / 150.0 + ox, py = (r.top + y) / 150.0 + oy;
+                double chamber = kChambers.Fractal(px * 0.7, py * 0.7, 3);
+                double tunnel = kTunnels.Ridged(px, py, 3);
+                // Close towards the edge so that the cave stays inside its rectangle.
+                double edge = std::min({x, y, w - 1 - x, h - 1 - y}) / 60.0;
+                double threshold = 0.6 - 0.18 * std::max(0.0, chamber) + 0.3 * std::max(0.0, 1.0 - edge);
+                open[size_t(y) * w + x] = tunnel > threshold ? 1 : 0;
+            }
         }
-    }
+    });
     // Keep the largest connected hollow, so that every part of the cave can be walked to.
     std::vector<int> component(size_t(w) * h, -1);
     int best = -1, bestSize = 0;
@@ -145,45 +149,57 @@ void CDemoDungeons::CarveCave(CDemoDungeon& dungeon, ECaveStyle style, uint32_t 
     EDemoTerrain floor = style == ECaveStyle::Ember
                              ? TERRAIN_OBSIDIAN
                              : (style == ECaveStyle::Frost ? TERRAIN_ICE : TERRAIN_CAVE_FLOOR);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (component[size_t(y) * w + x] != best)
-                continue;
-            int mx = r.left + x, my = r.top + y;
-            double px = mx / 40.0, py = my / 40.0;
-            double pool = kPools.Fractal(px * 0.5 + seed, py * 0.5, 3);
-            int z = int(kFloor.Fractal(px, py, 3) * 4.0);
-            EDemoTerrain kind = floor;
-            if (style == ECaveStyle::Shadow && pool < -0.42) {
-                m_world.SetCell(mx, my, pool < -0.5 ? TERRAIN_WATER : TERRAIN_SHALLOW_WATER, -5);
-                m_world.SetDepth(mx, my, std::clamp(int((-0.42 - pool) * 30.0), 0, 7));
-                continue;
+    RunInParallel(h, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (component[size_t(y) * w + x] != best)
+                    continue;
+                int mx = r.left + x, my = r.top + y;
+                double px = mx / 40.0, py = my / 40.0;
+                double pool = kPools.Fractal(px * 0.5 + seed, py * 0.5, 3);
+                int z = int(kFloor.Fractal(px, py, 3) * 4.0);
+                EDemoTerrain kind = floor;
+                if (style == ECaveStyle::Shadow && pool < -0.42) {
+                    m_world.SetCell(mx, my, pool < -0.5 ? TERRAIN_WATER : TERRAIN_SHALLOW_WATER, -5);
+                    m_world.SetDepth(mx, my, std::clamp(int((-0.42 - pool) * 30.0), 0, 7));
+                    continue;
+                }
+                if (style == ECaveStyle::Ember && kTunnels.Ridged(px * 0.4 + 9.0, py * 0.4, 2) > 0.86)
+                    kind = TERRAIN_LAVA;
+                else if (style == ECaveStyle::Ember && pool > 0.2)
+                    kind = TERRAIN_CAVE_FLOOR;
+                else if (style == ECaveStyle::Frost && pool > 0.15)
+                    kind = TERRAIN_SNOW;
+                else if (style == ECaveStyle::Shadow && pool > 0.35)
+                    kind = TERRAIN_MUD;
+                m_world.SetCell(mx, my, kind, z);
             }
-            if (style == ECaveStyle::Ember && kTunnels.Ridged(px * 0.4 + 9.0, py * 0.4, 2) > 0.86)
-                kind = TERRAIN_LAVA;
-            else if (style == ECaveStyle::Ember && pool > 0.2)
-                kind = TERRAIN_CAVE_FLOOR;
-            else if (style == ECaveStyle::Frost && pool > 0.15)
-                kind = TERRAIN_SNOW;
-            else if (style == ECaveStyle::Shadow && pool > 0.35)
-                kind = TERRAIN_MUD;
-            m_world.SetCell(mx, my, kind, z);
+        }
+    });
+    // Rock walls rise around the hollow, higher further from it; the rest stays void. The distance
+    // to the hollow (in king's moves) comes from one pass each way over the rectangle.
+    std::vector<int> distance(size_t(w) * h, 99);
+    for (int i = 0; i < w * h; ++i)
+        if (component[i] == best)
+            distance[i] = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        int step = pass == 0 ? 1 : -1;
+        for (int y = pass == 0 ? 0 : h - 1; y >= 0 && y < h; y += step) {
+            for (int x = pass == 0 ? 0 : w - 1; x >= 0 && x < w; x += step) {
+                int& d = distance[size_t(y) * w + x];
+                for (auto [dx, dy] : {std::pair{-step, 0}, {-step, -step}, {0, -step}, {step, -step}}) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h)
+                        d = std::min(d, distance[size_t(ny) * w + nx] + 1);
+                }
+            }
         }
     }
-    // Rock walls rise around the hollow; the rest stays void.
-    for (int y = 1; y < h - 1; ++y) {
-        for (int x = 1; x < w - 1; ++x) {
-            int mx = r.left + x, my = r.top + y;
-            if (m_world.Kind(mx, my) != TERRAIN_VOID)
-                continue;
-            int nearest = 99;
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx)
-                    if (component[size_t(y + std::clamp(dy, -y, h - 1 - y)) * w + x +
-                                  std::clamp(dx, -x, w - 1 - x)] == best)
-                        nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
-            if (nearest <= 3)
-                m_world.SetCell(mx, my, TERRAIN_CAVE_ROCK, 4 + nearest * 6);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int d = distance[size_t(y) * w + x];
+            if (d >= 1 && d <= 3 && m_world.Kind(r.left + x, r.top + y) == TERRAIN_VOID)
+                m_world.SetCell(r.left + x, r.top + y, TERRAIN_CAVE_ROCK, 4 + d * 6);
         }
     }
     // Growths and finds on the floor.

@@ -32,38 +32,23 @@ double SmoothStep(double edge0, double edge1, double value)
     return t * t * (3.0 - 2.0 * t);
 }
 
-struct CCellShape
-{
-    double elevation;
-    double ridge; // how much of the elevation is mountain range
-};
+constexpr int kCoarseStep = 4;
+constexpr int kCoarseW = DEMO_SURFACE_WIDTH / kCoarseStep + 2;
+constexpr int kCoarseH = DEMO_HEIGHT / kCoarseStep + 2;
 
-CCellShape ElevationAt(double x, double y)
+} // namespace
+
+CDemoLandscape::CBroadFields CDemoLandscape::BroadFieldsAt(double x, double y)
 {
     double px = x / 1024.0;
     double py = y / 1024.0;
-    double wx = px + 0.42 * kWarpX.Fractal(px * 1.3 + 3.1, py * 1.3 + 7.7, 4);
-    double wy = py + 0.42 * kWarpY.Fractal(px * 1.3 - 5.3, py * 1.3 + 1.9, 4);
-    double base = kLand.Fractal(wx * 1.2, wy * 1.2, 8);
-    double continents = kContinents.Fractal(px * 0.42 + 11.0, py * 0.42 - 3.0, 3);
-    double e = base * 0.85 + continents * 0.75 + 0.05;
-    // The open sea all round the edge of the surface.
-    double edge = std::min(std::min(x, DEMO_SURFACE_WIDTH - 1 - x), std::min(y, DEMO_HEIGHT - 1 - y));
-    if (edge < 420.0) {
-        double t = 1.0 - edge / 420.0;
-        e -= t * t * 0.9;
-    }
-    double ridge = 0.0;
-    if (e > 0.0) {
-        double mask = SmoothStep(-0.2, 0.3, kRanges.Fractal(px * 0.9 + 2.2, py * 0.9 + 8.8, 3));
-        double r = kRidges.Ridged(wx * 2.4, wy * 2.4, 6);
-        ridge = mask * r * r * 1.25 * SmoothStep(0.0, 0.14, e);
-        e += ridge;
-    }
-    return {e, ridge};
+    return {float(kWarpX.Fractal(px * 1.3 + 3.1, py * 1.3 + 7.7, 4)),
+            float(kWarpY.Fractal(px * 1.3 - 5.3, py * 1.3 + 1.9, 4)),
+            float(kContinents.Fractal(px * 0.42 + 11.0, py * 0.42 - 3.0, 3)),
+            float(kRanges.Fractal(px * 0.9 + 2.2, py * 0.9 + 8.8, 3)),
+            float(kClimate.Fractal(px * 0.8, py * 0.8, 3)),
+            float(kMoisture.Fractal(px * 1.4 + 4.0, py * 1.4 - 2.0, 6))};
 }
-
-} // namespace
 
 CDemoLandscape::CDemoLandscape(CDemoWorld& world)
     : m_world(world), m_elevation(size_t(DEMO_SURFACE_WIDTH) * DEMO_HEIGHT, 0.0f)
@@ -77,22 +62,58 @@ double CDemoLandscape::HeightOf(double elevation)
 
 void CDemoLandscape::Shape()
 {
+    m_broad.resize(size_t(kCoarseW) * kCoarseH);
+    RunInParallel(kCoarseH, [this](int begin, int end) {
+        for (int gy = begin; gy < end; ++gy)
+            for (int gx = 0; gx < kCoarseW; ++gx)
+                m_broad[size_t(gy) * kCoarseW + gx] = BroadFieldsAt(gx * kCoarseStep, gy * kCoarseStep);
+    });
     RunInParallel(DEMO_HEIGHT, [this](int begin, int end) {
         for (int y = begin; y < end; ++y)
             ShapeRow(y);
     });
+    m_broad.clear();
+    m_broad.shrink_to_fit();
     Drain();
     FillLakes();
 }
 
 void CDemoLandscape::ShapeRow(int y)
 {
+    int gy = y / kCoarseStep;
+    float v = float(y % kCoarseStep) / kCoarseStep;
     for (int x = 0; x < DEMO_SURFACE_WIDTH; ++x) {
-        CCellShape shape = ElevationAt(x, y);
-        double e = shape.elevation;
-        m_elevation[size_t(y) * DEMO_SURFACE_WIDTH + x] = float(e);
+        int gx = x / kCoarseStep;
+        float u = float(x % kCoarseStep) / kCoarseStep;
+        const CBroadFields& a = m_broad[size_t(gy) * kCoarseW + gx];
+        const CBroadFields& b = m_broad[size_t(gy) * kCoarseW + gx + 1];
+        const CBroadFields& c = m_broad[size_t(gy + 1) * kCoarseW + gx];
+        const CBroadFields& d = m_broad[size_t(gy + 1) * kCoarseW + gx + 1];
+        auto blend = [&](float CBroadFields::*field) {
+            float top = a.*field + (b.*field - a.*field) * u;
+            float bottom = c.*field + (d.*field - c.*field) * u;
+            return double(top + (bottom - top) * v);
+        };
         double px = x / 1024.0;
         double py = y / 1024.0;
+        double wx = px + 0.42 * blend(&CBroadFields::warpX);
+        double wy = py + 0.42 * blend(&CBroadFields::warpY);
+        double e =
+            kLand.Fractal(wx * 1.2, wy * 1.2, 8) * 0.85 + blend(&CBroadFields::continents) * 0.75 + 0.05;
+        // The open sea all round the edge of the surface.
+        double edge = std::min(std::min(x, DEMO_SURFACE_WIDTH - 1 - x), std::min(y, DEMO_HEIGHT - 1 - y));
+        if (edge < 420.0) {
+            double t = 1.0 - edge / 420.0;
+            e -= t * t * 0.9;
+        }
+        double ridge = 0.0;
+        if (e > 0.0) {
+            double mask = SmoothStep(-0.2, 0.3, blend(&CBroadFields::ranges));
+            double r = kRidges.Ridged(wx * 2.4, wy * 2.4, 6);
+            ridge = mask * r * r * 1.25 * SmoothStep(0.0, 0.14, e);
+            e += ridge;
+        }
+        m_elevation[size_t(y) * DEMO_SURFACE_WIDTH + x] = float(e);
         if (e < 0.0) {
             double depth = -e;
             if (depth < 0.035) {
@@ -109,17 +130,16 @@ void CDemoLandscape::ShapeRow(int y)
         }
         double height = HeightOf(e);
         double detail = kDetail.Fractal(px * 9.0, py * 9.0, 3);
-        double warmth =
-            y / double(DEMO_HEIGHT) + 0.12 * kClimate.Fractal(px * 0.8, py * 0.8, 3) + 0.03 * detail;
-        double moisture = kMoisture.Fractal(px * 1.4 + 4.0, py * 1.4 - 2.0, 6) + 0.22 * detail;
+        double warmth = y / double(DEMO_HEIGHT) + 0.12 * blend(&CBroadFields::warmth) + 0.03 * detail;
+        double moisture = blend(&CBroadFields::moisture) + 0.22 * detail;
         bool cold = warmth < 0.17;
         bool hot = warmth > 0.8;
         EDemoTerrain kind;
         if (e < 0.016 + 0.01 * detail)
-            kind = cold ? TERRAIN_TUNDRA : (hot || moisture < 0.1 ? TERRAIN_SAND : TERRAIN_SAND);
+            kind = cold ? TERRAIN_TUNDRA : TERRAIN_SAND;
         else if (height > 96.0 - (cold ? 46.0 : 0.0) + 8.0 * detail)
             kind = TERRAIN_SNOW;
-        else if (shape.ridge > 0.2 + 0.05 * detail || height > 66.0)
+        else if (ridge > 0.2 + 0.05 * detail || height > 66.0)
             kind = TERRAIN_ROCK;
         else if (cold)
             kind = moisture > 0.05 ? TERRAIN_FOREST : TERRAIN_TUNDRA;

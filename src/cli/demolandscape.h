@@ -40,6 +40,14 @@ private:
     void PlantColumns(int firstBlock, int endBlock);
 
     CDemoWorld& m_world;
+    // The broad fields of the landscape change slowly, so they are computed on a coarse lattice
+    // and blended between its points; only the fine detail is computed for every cell.
+    struct CBroadFields
+    {
+        float warpX, warpY, continents, ranges, warmth, moisture;
+    };
+    static CBroadFields BroadFieldsAt(double x, double y);
+    std::vector<CBroadFields> m_broad; // while shaping only
     std::vector<float> m_elevation;
     std::vector<float> m_gridLevel; // elevation at each block's centre
     std::vector<float> m_gridFill;  // the level water fills it to (above the elevation in a lake)

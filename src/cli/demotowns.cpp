@@ -139,11 +139,19 @@ void CDemoTowns::ChooseSites()
         if (m_sites.size() == 8)
             break;
     }
-    // The best site holds the capital; a site on a river is the bridge town.
-    int riverTown = -1;
-    for (int i = 1; i < int(m_sites.size()) && riverTown < 0; ++i) {
-        if (m_sites[i].river > 0)
+    // The best site holds the capital; the site whose main streets cross most river water is the
+    // bridge town.
+    int riverTown = -1, mostCrossings = 0;
+    for (int i = 1; i < int(m_sites.size()); ++i) {
+        int crossings = 0;
+        for (int d = -80; d <= 80; ++d) {
+            crossings += (m_world.Flags(m_sites[i].x + d, m_sites[i].y) & CELL_RIVER) ? 1 : 0;
+            crossings += (m_world.Flags(m_sites[i].x, m_sites[i].y + d) & CELL_RIVER) ? 1 : 0;
+        }
+        if (crossings > mostCrossings) {
+            mostCrossings = crossings;
             riverTown = i;
+        }
     }
     int nextName = 1;
     for (int i = 0; i < int(m_sites.size()); ++i) {
