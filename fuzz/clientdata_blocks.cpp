@@ -1,0 +1,90 @@
+// Client data readers over arbitrary file contents: the verdata.mul entry table, staidx0.mul
+// entries, statics records and tile data records, read through the block cache and ReadInfo.
+#include "clientdata/clientfiles.h"
+#include "clientdata/mapblockcache.h"
+#include "clientdata/tileitemtype.h"
+#include "clientdata/tileterraintype.h"
+#include "clientdata/verdata.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string& Folder()
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/talmormap-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return folder;
+}
+
+void WriteFile(const char* name, const std::string& bytes)
+{
+    std::ofstream out(Folder() + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider input(data, size);
+    WriteFile("verdata.mul", input.ConsumeRandomLengthString(4096));
+    WriteFile("staidx0.mul", input.ConsumeRandomLengthString(64 * 12));
+    WriteFile("statics0.mul", input.ConsumeRandomLengthString(2048));
+    WriteFile("map0.mul", input.ConsumeRandomLengthString(8 * 196));
+    WriteFile("tiledata.mul", input.ConsumeRandomLengthString(4096));
+    WriteFile("radarcol.mul", "");
+
+    g_ClientFiles.m_sInstallDir = Folder().c_str();
+    g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
+    try {
+        LoadVerData();
+    } catch (...) {
+    }
+
+    // The blocks the index and the patches speak of, and a few the files are too short for.
+    std::vector<int> blocks;
+    for (int n = 0; n < 70; ++n)
+        blocks.push_back(n);
+    for (const CUOVersionBlock& patch : g_VerData)
+        if ((patch.m_dwFileID == 0 || patch.m_dwFileID == 2) && patch.m_dwBlockID < 393216)
+            blocks.push_back(int(patch.m_dwBlockID));
+    for (int n : blocks) {
+        CVornMapBlock* block = GetMapBlock((n / 512) * 8 + 7, (n % 512) * 8 + 7);
+        if (block == nullptr)
+            continue;
+        volatile int sum = block->GetTerrainTile(7, 7);
+        for (int i = 0; i < block->GetStaticCount(); ++i) {
+            CUOStaticItem item = block->GetStatic(i);
+            sum = sum + item.m_wTileID + item.GetCellIndex();
+        }
+    }
+
+    while (input.remaining_bytes() >= 4) {
+        int32_t id = input.ConsumeIntegral<int32_t>();
+        try {
+            CTileTerrainType land;
+            land.ReadInfo(uint32_t(id));
+        } catch (...) {
+        }
+        try {
+            CTileItemType item;
+            item.ReadInfo(id % 0x5000);
+        } catch (...) {
+        }
+    }
+
+    PurgeMapBlocks(0);
+    g_ClientFiles.CloseClientFiles();
+    g_VerData.RemoveAll();
+    return 0;
+}
