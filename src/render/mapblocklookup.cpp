@@ -31,5 +31,14 @@ CVornMapBlock* CMapBlockLookup::Get(int x, int y)
     CVornMapBlock* block = blocks[index];
     block->m_dwLastAccess = m_dwTick;
     m_LastIndex[sectorCol] = index;
+    if (index + BLOCK_SIZE < blocks.GetCount()) {
+        // A sector's blocks lie 8 to a row: this is most likely the block the fill asks for one row
+        // of blocks later. Fetching what it reads of it now hides the memory's delay then.
+        const CVornMapBlock* below = blocks[index + BLOCK_SIZE];
+        __builtin_prefetch(below);
+        __builtin_prefetch(&below->m_wColorKey);
+        __builtin_prefetch(below->m_wCellColors + 32);
+        __builtin_prefetch(&below->m_dwLastAccess, 1);
+    }
     return block;
 }
