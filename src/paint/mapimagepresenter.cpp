@@ -1,5 +1,7 @@
 #include "paint/mapimagepresenter.h"
 
+#include "foundation/ceventlog.h"
+
 #include <QPainter>
 
 QImage WrapMapImage(const uint16_t* pixels, int width, int height, int rowBytes)
@@ -14,6 +16,11 @@ void PresentMapImage(QPainter& painter, const uint16_t* pixels, const CGRect& ce
     if (pixels == nullptr || width <= 0 || height <= 0)
         return;
     QImage image = WrapMapImage(pixels, width, height, rowBytes);
+    if (image.isNull()) {
+        // Nothing is drawn; the next repaint tries again.
+        g_pLog->LogError("CreateDIBitmap FAIL size=%xh\n", unsigned(height) * unsigned(rowBytes));
+        return;
+    }
     if (zoom == 32) {
         painter.drawImage(QPoint(cells.left, cells.top), image);
         return;

@@ -3,6 +3,7 @@
 #include "paint/mapviewpainter.h"
 #include "render/mapviewstate.h"
 #include "support/clientfixture.h"
+#include "support/logcapture.h"
 #include "support/tempdir.h"
 #include "world/mapsettings.h"
 
@@ -135,4 +136,18 @@ TEST(PresentMapImageTest, FilledPartLandsAtItsScaledPlaceWithoutSmoothing)
     EXPECT_EQ(qRed(ring) >> 3, 0);
     EXPECT_EQ(qGreen(ring) >> 3, 8);
     EXPECT_EQ(qBlue(ring) >> 3, 27);
+}
+
+TEST(PresentMapImageTest, AnImageThatCannotBeMadeIsLoggedAndNotDrawn)
+{
+    CLogCapture log;
+    std::vector<uint16_t> pixels(64, 0x7FFF);
+    QImage screen(20, 20, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    QPainter painter(&screen);
+    // Rows of 2 bytes cannot hold 8 pixels of 2 bytes each.
+    PresentMapImage(painter, pixels.data(), CGRect(0, 0, 8, 8), 2, 64);
+    painter.end();
+    EXPECT_EQ(log.GetTexts(), std::vector<std::string>{"CreateDIBitmap FAIL size=10h\n"});
+    EXPECT_EQ(screen.pixel(0, 0), qRgb(0, 0, 0));
 }
