@@ -3,8 +3,7 @@
 #include "clientdata/mapblockcache.h"
 #include "clientdata/tickcount.h"
 #include "render/drawmode.h"
-#include "support/clientfixture.h"
-#include "support/tempdir.h"
+#include "support/installedclient.h"
 #include "world/mapsettings.h"
 
 #include <QScrollBar>
@@ -23,16 +22,11 @@ class VornMapViewTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = std::make_unique<CTempDir>();
         CClientFixture fixture;
         fixture.SetRadarColor(0, GROUND);
-        fixture.Install(s_folder->GetPath());
+        s_client = std::make_unique<CInstalledClient>(fixture);
     }
-    static void TearDownTestSuite()
-    {
-        ResetClientData();
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { s_client.reset(); }
     void SetUp() override
     {
         g_MapSettings = CMapSettings();
@@ -52,10 +46,10 @@ protected:
     CVornMapView& View() { return *m_view; }
 
     std::unique_ptr<CVornMapView> m_view;
-    static std::unique_ptr<CTempDir> s_folder;
+    static std::unique_ptr<CInstalledClient> s_client;
 };
 
-std::unique_ptr<CTempDir> VornMapViewTest::s_folder;
+std::unique_ptr<CInstalledClient> VornMapViewTest::s_client;
 
 } // namespace
 

@@ -2,9 +2,8 @@
 #include "paint/mapimagepresenter.h"
 #include "paint/mapviewpainter.h"
 #include "render/mapviewstate.h"
-#include "support/clientfixture.h"
+#include "support/installedclient.h"
 #include "support/logcapture.h"
-#include "support/tempdir.h"
 #include "world/mapsettings.h"
 
 #include <QImage>
@@ -30,18 +29,13 @@ class PaintMapViewTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = std::make_unique<CTempDir>();
         CClientFixture fixture;
         fixture.SetRadarColor(0, GROUND);
         fixture.SetRadarColor(1, MARKED);
         fixture.SetTerrain(MARKED_X, MARKED_Y, 1, 0);
-        fixture.Install(s_folder->GetPath());
+        s_client = std::make_unique<CInstalledClient>(fixture);
     }
-    static void TearDownTestSuite()
-    {
-        ResetClientData();
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { s_client.reset(); }
     void SetUp() override
     {
         g_MapSettings = CMapSettings();
@@ -63,10 +57,10 @@ protected:
         return screen;
     }
 
-    static std::unique_ptr<CTempDir> s_folder;
+    static std::unique_ptr<CInstalledClient> s_client;
 };
 
-std::unique_ptr<CTempDir> PaintMapViewTest::s_folder;
+std::unique_ptr<CInstalledClient> PaintMapViewTest::s_client;
 
 } // namespace
 

@@ -6,8 +6,7 @@
 #include "render/mapimage.h"
 #include "render/mapimagefill.h"
 #include "render/radarcolor.h"
-#include "support/clientfixture.h"
-#include "support/tempdir.h"
+#include "support/installedclient.h"
 #include "world/mapsettings.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ class FillMapImageTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = std::make_unique<CTempDir>();
         CClientFixture fixture;
         fixture.SetRadarColor(0, NOTHING_COLOR);
         for (int tile = 1; tile < 8; ++tile)
@@ -71,13 +69,9 @@ protected:
         fixture.SetTerrain(33, 9, 5, 0);
         fixture.SetTerrain(BROKEN_BLOCK_X, BROKEN_BLOCK_Y, 6, 0);
         fixture.SetIndexEntry(MulBlockNumber(5, 1), CMulIndexEntry{0x7FFFFF00, 14, 0});
-        fixture.Install(s_folder->GetPath());
+        s_client = std::make_unique<CInstalledClient>(fixture);
     }
-    static void TearDownTestSuite()
-    {
-        ResetClientData();
-        s_folder.reset();
-    }
+    static void TearDownTestSuite() { s_client.reset(); }
 
     void SetUp() override
     {
@@ -86,10 +80,10 @@ protected:
     }
     void TearDown() override { g_MapSettings = CMapSettings(); }
 
-    static std::unique_ptr<CTempDir> s_folder;
+    static std::unique_ptr<CInstalledClient> s_client;
 };
 
-std::unique_ptr<CTempDir> FillMapImageTest::s_folder;
+std::unique_ptr<CInstalledClient> FillMapImageTest::s_client;
 
 // The image of a view at (originX, originY) of width x height cells, filled for its whole window.
 struct CFilledView
