@@ -78,30 +78,19 @@ int RunDemo(int argc, char** argv)
         return Fail(error, 2);
 
     auto start = std::chrono::steady_clock::now();
-    auto lap = [&](const char* what) {
-        std::fprintf(stderr, "%s %d\n", what,
-                     int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - start)
-                             .count()));
-    };
     CDemoWorld world;
     CDemoLandscape landscape(world);
     landscape.Shape();
-    lap("shape");
     CDemoTowns towns(world, landscape);
     towns.Build();
-    lap("towns");
     CDemoDungeons dungeons(world, towns.Towns());
     dungeons.Build();
-    lap("dungeons");
     CDemoPatches patches(world, towns.Towns().front());
     landscape.Plant();
     landscape.PlaceWildlife();
-    lap("plant");
     for (const CDemoBridge& bridge : towns.Bridges())
         world.locations.push_back({bridge.from, bridge.name});
     world.ChooseTerrainIds();
-    lap("ids");
 
     CMulTileData tiles = CDemoTiles::MakeTileData();
     CDemoScripts scripts(world);
@@ -118,7 +107,6 @@ int RunDemo(int argc, char** argv)
         WriteVerDataFile(path("verdata.mul"), patches.Make(tiles), &error) &&
         CDemoScripts::WriteTextFile(path("talmormap.scp"), scripts.MapScript(big), error) &&
         CDemoScripts::WriteTextFile(path("talmorworld.scp"), scripts.WorldScript(), error);
-    lap("written");
     if (!ok)
         return Fail(error, 1);
     int ms =
@@ -128,6 +116,9 @@ int RunDemo(int argc, char** argv)
     for (const CDemoTown& town : towns.Towns())
         std::printf("  town %s at %d,%d,%d (%d buildings)\n", town.name.c_str(), town.centre.x, town.centre.y,
                     town.centre.z, town.buildings);
+    for (const CDemoBridge& bridge : towns.Bridges())
+        std::printf("  bridge %d,%d to %d,%d (%s)\n", bridge.from.x, bridge.from.y, bridge.to.x, bridge.to.y,
+                    bridge.name.c_str());
     for (const CDemoDungeon& dungeon : dungeons.Dungeons())
         std::printf("  dungeon %s at %d,%d, entrance %d,%d\n", dungeon.name.c_str(), dungeon.entry.x,
                     dungeon.entry.y, dungeon.entrance.x, dungeon.entrance.y);

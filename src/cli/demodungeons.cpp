@@ -24,18 +24,6 @@ bool IsFloorKind(EDemoTerrain kind)
            kind == TERRAIN_ICE || kind == TERRAIN_SNOW || kind == TERRAIN_MUD;
 }
 
-std::string Lower(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z')
-            result += char(c - 'A' + 'a');
-        else if (c >= 'a' && c <= 'z')
-            result += c;
-    }
-    return result;
-}
-
 } // namespace
 
 CDemoDungeons::CDemoDungeons(CDemoWorld& world, const std::vector<CDemoTown>& towns)
@@ -68,7 +56,7 @@ void CDemoDungeons::Build()
         area.point = dungeon.entry;
         area.classIcon = 2;
         area.group = "Dungeons";
-        area.defname = "d_" + Lower(dungeon.name);
+        area.defname = "d_" + CDemoWorld::DefnameText(dungeon.name);
         area.keys = {{"UNDERGROUND", "1"}, {"RECALL", "0"}, {"MARK", "0"}, {"GATE", "0"}};
         if (i == 2)
             area.keys.push_back({"MAGICDAMAGE", "1"});

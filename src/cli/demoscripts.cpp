@@ -24,6 +24,16 @@ void Line(std::string& out, const char* format, ...)
     out += "\r\n";
 }
 
+// The rectangles of a region as one text, to tell regions with the same rectangles apart.
+std::string RectsKey(const std::vector<CDemoRect>& rects)
+{
+    std::string key;
+    for (const CDemoRect& r : rects)
+        key += std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ";";
+    return key;
+}
+
 std::string PointText(const CDemoPoint& p)
 {
     char buffer[48];
@@ -119,13 +129,8 @@ void CDemoScripts::AppendBigGrid(std::string& out) const
     // Regions on a grid of 32-cell squares, none with the rectangles of another; every seventh
     // has a second rectangle. Teleporters on a grid of their own, on cells no other teleporter uses.
     std::set<std::string> taken;
-    for (const CDemoRegion& region : m_world.regions) {
-        std::string key;
-        for (const CDemoRect& r : region.rects)
-            key += std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-                   "," + std::to_string(r.bottom) + ";";
-        taken.insert(key);
-    }
+    for (const CDemoRegion& region : m_world.regions)
+        taken.insert(RectsKey(region.rects));
     std::set<std::pair<int, int>> sources;
     for (const CDemoTeleport& teleport : m_world.teleports)
         sources.insert({teleport.from.x, teleport.from.y});
@@ -138,11 +143,7 @@ void CDemoScripts::AppendBigGrid(std::string& out) const
             plot.rects.push_back({gx * 32 + 3, gy * 32 + 3, gx * 32 + 29, gy * 32 + 29});
             if ((gx * 131 + gy) % 7 == 0)
                 plot.rects.push_back({gx * 32 + 29, gy * 32 + 10, gx * 32 + 31, gy * 32 + 20});
-            std::string key;
-            for (const CDemoRect& r : plot.rects)
-                key += std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-                       "," + std::to_string(r.bottom) + ";";
-            if (!taken.insert(key).second)
+            if (!taken.insert(RectsKey(plot.rects)).second)
                 continue;
             plot.point = {gx * 32 + 16, gy * 32 + 16, 0};
             plot.classIcon = (gx + gy) % 52;

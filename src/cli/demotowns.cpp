@@ -61,13 +61,6 @@ constexpr CStyle kStyles[] = {
 };
 constexpr int kRoofHeight = 20;
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : (c == ' ' ? '_' : c);
-    return text;
-}
-
 bool IsGroundKind(EDemoTerrain kind)
 {
     return kind == TERRAIN_GRASS || kind == TERRAIN_FOREST || kind == TERRAIN_DIRT ||
@@ -258,7 +251,7 @@ void CDemoTowns::BuildTown(CDemoTown& town)
     area.point = town.centre;
     area.classIcon = town.capital ? 39 : 48;
     area.group = "Towns";
-    area.defname = "a_" + Lower(town.name);
+    area.defname = "a_" + CDemoWorld::DefnameText(town.name);
     area.keys.push_back({"GUARDED", "1"});
     area.keys.push_back({"NOBUILD", "1"});
     area.keys.push_back({"TAG.GUARDOWNER", "the guards of " + town.name});
@@ -497,7 +490,7 @@ void CDemoTowns::BuildHouse(CDemoTown& town, const CDemoRect& f, int doorSide, i
     if (shop >= 0) {
         room.name = town.name + " " + kShops[shop].name;
         room.classIcon = kShops[shop].classIcon;
-        room.defname = "r_" + Lower(town.name) + "_" + kShops[shop].defname;
+        room.defname = "r_" + CDemoWorld::DefnameText(town.name) + "_" + kShops[shop].defname;
         if (shop == 0)
             room.keys.push_back({"SAFE", "1"});
         if (shop == 2)
@@ -890,7 +883,14 @@ void CDemoTowns::LayRoad(const std::vector<int>& route, const std::string& roadN
                 landZ = m_world.Z(cx, cy);
                 if (onBridge) {
                     onBridge = false;
-                    m_bridges.push_back({bridgeStart, {cx, cy, landZ}, "Bridge on the road " + roadName});
+                    // Roads that share a stretch share its bridges.
+                    bool known = false;
+                    for (const CDemoBridge& bridge : m_bridges)
+                        known = known || (std::abs(bridge.from.x - bridgeStart.x) +
+                                              std::abs(bridge.from.y - bridgeStart.y) <
+                                          8);
+                    if (!known)
+                        m_bridges.push_back({bridgeStart, {cx, cy, landZ}, "Bridge on the road " + roadName});
                 }
             } else if (!onBridge && (m_world.Flags(cx, cy) & CELL_RIVER)) {
                 onBridge = true;

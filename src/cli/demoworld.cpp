@@ -62,6 +62,20 @@ bool CDemoWorld::HasStatic(int x, int y) const
     return false;
 }
 
+std::string CDemoWorld::DefnameText(const std::string& name)
+{
+    std::string text;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z')
+            text += char(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            text += c;
+        else if (c == ' ')
+            text += '_';
+    }
+    return text;
+}
+
 void CDemoWorld::ChooseTerrainIds()
 {
     RunInParallel(DEMO_HEIGHT, [this](int begin, int end) {

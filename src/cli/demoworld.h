@@ -119,6 +119,9 @@ public:
     // The map0.mul record of block n (after ChooseTerrainIds).
     void FillMapRecord(int blockNumber, CMulMapRecord& record) const;
 
+    // A name as it goes into a DEFNAME: lower case, blanks as underscores, other signs dropped.
+    static std::string DefnameText(const std::string& name);
+
     uint32_t NextSerial(bool item) { return item ? 0x40000000u | ++m_itemSerials : ++m_charSerials; }
 
     std::vector<CDemoRegion> regions;
