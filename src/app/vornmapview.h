@@ -29,8 +29,8 @@ public:
     // The program-wide view, or nullptr while there is none.
     static CVornMapView* Get();
 
-    // The twelve Show toggles and "Sextant Readings" (248): flips the setting, repaints, and answers
-    // true; any other command id answers false.
+    // The twelve Show toggles flip their setting and repaint the map; "Sextant Readings" (248) flips
+    // the form of the point texts. Answers true for these, false for any other command id.
     bool OnShowCommand(int id);
 
     // Repaints the whole map (after ClipZ or another drawing setting changed).

@@ -1,6 +1,6 @@
 #include "render/mapimagefill.h"
 
-#include "clientdata/mapblockcache.h"
+#include "clientdata/vornmapblock.h"
 #include "render/cellcolors.h"
 #include "render/drawmode.h"
 #include "render/mapblocklookup.h"
@@ -78,7 +78,8 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     int rowPixels = (width + 1) & ~1;
     int rowBytes = rowPixels * 2;
     if (!settings.ShowMap && !settings.ShowStatics) {
-        std::memset(image, 0, capacity);
+        if (image != nullptr)
+            std::memset(image, 0, capacity);
         return rowBytes;
     }
     // Never more rows than the image holds; a view's own image always holds them all.

@@ -8,7 +8,6 @@
 #include "foundation/cgrect.h"
 #include "foundation/cpointmap.h"
 #include "foundation/crectmap.h"
-#include "foundation/direction.h"
 #include "render/mapimage.h"
 
 class CTeleport;
@@ -43,9 +42,8 @@ enum class ScrollAxis
     Vertical,
 };
 
-// Mouse modes: idle, and the drags (a drag runs while the mode is 4 or more).
+// Mouse mode of a view without a drag (a drag runs while the mode is 4 or more).
 inline constexpr int MOUSE_IDLE = 1;
-inline constexpr int MOUSE_SELECT = 4;
 
 inline constexpr int SCROLL_LINE = 8; // cells per scroll line
 
@@ -102,7 +100,9 @@ public:
     // Zoom = zoom rounded down to a multiple of 16 (kept between 32 and 256); the image is rebuilt
     // and the whole view repainted.
     void SetZoom(int zoom);
-    // A scroll bar's request on one axis; false when the origin stays.
+    // A scroll bar's request on one axis: the origin moves to the asked position, kept inside the
+    // map and rounded down to a block, and the window's contents follow. False when the request is
+    // ignored or asks for the origin's own position.
     bool OnScroll(ScrollAxis axis, ScrollRequest request, int position = 0);
 
     // "Top = %s" with the point text of the origin.
