@@ -165,7 +165,9 @@ QMessageBox::StandardButton CVornMapApp::MessageBox(const QString& text, QMessag
 {
     if (m_MessageHandler)
         return m_MessageHandler(text, icon, buttons);
-    QMessageBox box(icon, QString::fromLatin1(kAppName), text, buttons, m_pMainFrame.get());
+    // Owned by the main window once it shows; before that (start-up) centred on the screen.
+    QWidget* owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.get() : nullptr;
+    QMessageBox box(icon, QString::fromLatin1(kAppName), text, buttons, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
