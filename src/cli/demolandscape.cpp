@@ -131,15 +131,17 @@ void CDemoLandscape::ShapeRow(int y)
         double height = HeightOf(e);
         double detail = kDetail.Fractal(px * 9.0, py * 9.0, 3);
         double warmth = y / double(DEMO_HEIGHT) + 0.12 * blend(&CBroadFields::warmth) + 0.03 * detail;
-        double moisture = blend(&CBroadFields::moisture) + 0.22 * detail;
+        // A fine grain frays the edges between forest and meadow.
+        double grain = kDetail.Gradient(px * 48.0 + 7.0, py * 48.0 - 3.0);
+        double moisture = blend(&CBroadFields::moisture) + 0.22 * detail + 0.05 * grain;
         bool cold = warmth < 0.17;
         bool hot = warmth > 0.8;
         EDemoTerrain kind;
         if (e < 0.016 + 0.01 * detail)
             kind = cold ? TERRAIN_TUNDRA : TERRAIN_SAND;
-        else if (height > 96.0 - (cold ? 46.0 : 0.0) + 8.0 * detail)
+        else if (height > 96.0 - (cold ? 46.0 : 0.0) + 8.0 * detail + 3.0 * grain)
             kind = TERRAIN_SNOW;
-        else if (ridge > 0.2 + 0.05 * detail || height > 66.0)
+        else if (ridge > 0.2 + 0.05 * detail + 0.04 * grain || height > 66.0 + 4.0 * grain)
             kind = TERRAIN_ROCK;
         else if (cold)
             kind = moisture > 0.05 ? TERRAIN_FOREST : TERRAIN_TUNDRA;

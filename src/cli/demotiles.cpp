@@ -70,7 +70,7 @@ constexpr CItemInfo kItems[] = {
     {ITEM_FERN, "fern", {50, 120, 50}, 3},
     {ITEM_MUSHROOMS, "mushrooms", {190, 120, 200}, 2},
     {ITEM_LEAVES, "leaves", {36, 92, 36}, 1},
-    {ITEM_SNOWY_PINE, "snowy pine", {170, 196, 190}, 20},
+    {ITEM_SNOWY_PINE, "snowy pine", {104, 134, 122}, 20},
     {ITEM_BOULDER, "boulder", {132, 126, 120}, 6},
     {ITEM_STALAGMITE, "stalagmite", {116, 104, 92}, 10},
     {ITEM_CRYSTAL, "crystal", {120, 210, 236}, 8},

@@ -111,9 +111,9 @@ void CDemoTowns::ChooseSites()
                 }
             }
             double landShare = double(land) / samples;
-            if (landShare < 0.74 || high - low > 16 || low < 2 || river > samples / 8)
+            if (landShare < 0.72 || high - low > 22 || low < 2 || river > samples / 8)
                 continue;
-            double score = landShare * 2.0 - (high - low) / 16.0 + (river ? 0.9 : 0.0) + (sea ? 0.6 : 0.0) +
+            double score = landShare * 2.0 - (high - low) / 22.0 + (river ? 0.9 : 0.0) + (sea ? 0.6 : 0.0) +
                            CDemoRandom::CellFraction(x, y, 0x517E) * 0.3;
             candidates.push_back({x, y, score, river, sea});
         }
@@ -430,12 +430,12 @@ void CDemoTowns::PlantGarden(const CDemoRect& yard, int z)
             if (!CDemoWorld::OnMap(x, y) || m_world.IsWater(x, y) || (m_world.Flags(x, y) & CELL_BUILT))
                 continue;
             double r = CDemoRandom::CellFraction(x, y, 0x6A2D);
-            if (r < 0.05)
+            if (r < 0.04)
                 m_world.AddStatic(x, y, ITEM_OAK_TREE, m_world.Z(x, y));
-            else if (r < 0.1)
+            else if (r < 0.08)
                 m_world.AddStatic(x, y, ITEM_BUSH, m_world.Z(x, y));
-            else if (r < 0.16)
-                m_world.AddStatic(x, y, r < 0.13 ? ITEM_RED_FLOWERS : ITEM_YELLOW_FLOWERS, m_world.Z(x, y));
+            else if (r < 0.11)
+                m_world.AddStatic(x, y, r < 0.095 ? ITEM_RED_FLOWERS : ITEM_YELLOW_FLOWERS, m_world.Z(x, y));
             m_world.AddFlags(x, y, CELL_BUILT);
         }
     }
