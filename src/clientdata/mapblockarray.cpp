@@ -18,11 +18,8 @@ void CMapBlockArray::DestroyAll()
             delete element;
         element = nullptr;
     }
-    for (uint64_t used = ~m_freeSlots; used != 0; used &= used - 1) {
-        int slot = std::countr_zero(used);
-        __builtin_prefetch(&m_pSlots[slot + 2]);
-        reinterpret_cast<CVornMapBlock*>(&m_pSlots[slot])->~CVornMapBlock();
-    }
+    for (uint64_t used = ~m_freeSlots; used != 0; used &= used - 1)
+        reinterpret_cast<CVornMapBlock*>(&m_pSlots[std::countr_zero(used)])->~CVornMapBlock();
     m_freeSlots = ~uint64_t(0);
     m_live = 0;
     RemoveAll();

@@ -1,6 +1,9 @@
 #include "clientdata/slabpool.h"
 
 #include <cstdlib>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <new>
 
 struct CSlabPool::Slab
@@ -15,6 +18,24 @@ struct CSlabPool::Slab
 namespace {
 
 constexpr size_t kAlign = alignof(std::max_align_t);
+
+void* AllocateAligned(size_t size)
+{
+#ifdef _WIN32
+    return _aligned_malloc(size, size);
+#else
+    return std::aligned_alloc(size, size);
+#endif
+}
+
+void FreeAligned(void* memory)
+{
+#ifdef _WIN32
+    _aligned_free(memory);
+#else
+    std::free(memory);
+#endif
+}
 
 size_t RoundUp(size_t value)
 {
@@ -40,7 +61,7 @@ void CSlabPool::FreeList(Slab* list)
 {
     while (list) {
         Slab* next = list->next;
-        std::free(list);
+        FreeAligned(list);
         list = next;
     }
 }
@@ -74,7 +95,7 @@ void* CSlabPool::Allocate()
         if (slab) {
             kept = slab->next;
         } else {
-            slab = static_cast<Slab*>(std::aligned_alloc(SLAB_BYTES, SLAB_BYTES));
+            slab = static_cast<Slab*>(AllocateAligned(SLAB_BYTES));
             if (slab == nullptr)
                 throw std::bad_alloc();
             ++m_slabCount;

@@ -7,7 +7,6 @@
 #include "foundation/cmemdynamic.h"
 #include "foundation/cpointsort.h"
 
-#include <cstddef>
 #include <cstdint>
 
 // A colour key no draw mode has (draw modes never set bits 8 to 12): a new block's cell values are
@@ -20,8 +19,8 @@ public:
     static constexpr int TERRAIN_SIZE = 196; // 4-byte header, 64 cells of tile id and height
     static constexpr int CELL_QTY = 64;
 
-    // A block whose north-west cell is (x, y), not read yet (Load fills the terrain and the cell
-    // values), with no statics and last access 0.
+    // A block whose north-west cell is (x, y), not read yet (Load fills the terrain; the cell values
+    // mean nothing until the colour key names a draw mode), with no statics and last access 0.
     CVornMapBlock(int x, int y) : CPointSort(x, y, 0, 0) {}
     ~CVornMapBlock() override = default;
 
