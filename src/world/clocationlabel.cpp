@@ -3,6 +3,7 @@
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/cmapscriptwriter.h"
+#include "world/plaintext.h"
 
 #include <cstdio>
 
@@ -10,7 +11,7 @@ bool CLocationLabel::LoadKey(CScript& script)
 {
     const char* key = script.GetKey();
     if (CompareNoCase(key, "POINT") == 0) {
-        m_pt.ParseText(script.GetArgs());
+        ParsePointText(m_pt, script.GetArgs());
         return true;
     }
     if (CompareNoCase(key, "DESCRIPTION") == 0) {
@@ -29,7 +30,7 @@ void CLocationLabel::WriteToScript(CMapScriptWriter& writer) const
     if (m_pt.IsValid())
         writer.WriteKeyPoint("POINT", m_pt);
     if (!m_sDescription.IsEmpty())
-        writer.WriteKeyLine("DESCRIPTION", m_sDescription);
+        writer.WriteKeyLine("DESCRIPTION", m_sDescription.View());
     for (int i = m_ExtraKeys.GetCount() - 1; i >= 0; --i)
         writer.WriteKeyLine(m_ExtraKeys[i]->GetName(), m_ExtraKeys[i]->GetValStr());
 }

@@ -10,34 +10,30 @@ namespace {
 
 constexpr size_t BUFFER_SIZE = 1 << 16;
 
-bool HasDoubleSlash(const char* text, size_t length)
+bool HasDoubleSlash(std::string_view text)
 {
-    for (size_t i = 0; i + 1 < length; ++i) {
-        if (text[i] == '/' && text[i + 1] == '/')
-            return true;
-    }
-    return false;
+    return text.find("//") != std::string_view::npos;
 }
 
 // A section name that reads back as itself after "[": not empty, no separator, no "]".
-bool IsPlainHeaderName(const char* name, size_t length)
+bool IsPlainHeaderName(std::string_view name)
 {
-    if (length == 0 || IsWhiteSpace(static_cast<unsigned char>(name[0])))
+    if (name.empty() || IsWhiteSpace(static_cast<unsigned char>(name[0])))
         return false;
-    return std::strpbrk(name, "=, \t]") == nullptr && !HasDoubleSlash(name, length);
+    return name.find_first_of("=, \t]") == std::string_view::npos && !HasDoubleSlash(name);
 }
 
 // Header arguments that read back as themselves after "name ".
-bool IsPlainHeaderArgs(const char* args, size_t length)
+bool IsPlainHeaderArgs(std::string_view args)
 {
-    if (length == 0)
+    if (args.empty())
         return true;
     auto first = static_cast<unsigned char>(args[0]);
     if (IsWhiteSpace(first) || first == '=' || first == ',')
         return false;
-    if (IsWhiteSpace(static_cast<unsigned char>(args[length - 1])))
+    if (IsWhiteSpace(static_cast<unsigned char>(args.back())))
         return false;
-    return std::memchr(args, ']', length) == nullptr && !HasDoubleSlash(args, length);
+    return args.find(']') == std::string_view::npos && !HasDoubleSlash(args);
 }
 
 } // namespace
@@ -59,17 +55,38 @@ void CMapScriptWriter::Put(const char* text, size_t length)
     }
 }
 
-void CMapScriptWriter::PutLineEnd()
-{
-    Put("\r\n", 2);
-}
-
 bool CMapScriptWriter::Flush()
 {
     if (m_used > 0)
         m_file.Write(m_buffer.data(), m_used);
     m_used = 0;
     return !m_file.HasFailed();
+}
+
+char* CMapScriptWriter::BeginLine()
+{
+    if (m_buffer.size() - m_used < static_cast<size_t>(MAX_LINE) + 3)
+        Flush();
+    return m_buffer.data() + m_used;
+}
+
+void CMapScriptWriter::EndLine(char* start, char* end, const char* valueStart)
+{
+    while (end > start && IsWhiteSpace(static_cast<unsigned char>(end[-1])))
+        --end;
+    if (end == start || (valueStart != nullptr && end <= valueStart))
+        return;
+    *end++ = '\r';
+    *end++ = '\n';
+    m_used = static_cast<size_t>(end - m_buffer.data());
+}
+
+char* CMapScriptWriter::BeginKey(std::string_view key)
+{
+    char* out = BeginLine();
+    std::memcpy(out, key.data(), key.size());
+    out[key.size()] = '=';
+    return out + key.size() + 1;
 }
 
 void CMapScriptWriter::WriteRaw(const char* text)
@@ -80,89 +97,75 @@ void CMapScriptWriter::WriteRaw(const char* text)
         Put(text, run);
         if (lineEnd == nullptr)
             break;
-        PutLineEnd();
+        Put("\r\n", 2);
         text = lineEnd + 1;
     }
 }
 
-void CMapScriptWriter::PutLine(const char* text, size_t length, size_t valueStart)
+void CMapScriptWriter::WriteKeyLine(std::string_view key, std::string_view value)
 {
-    size_t indent = text[0] == '[' ? 1 : 0;
-    length = std::min(length, static_cast<size_t>(MAX_LINE) - indent);
-    while (length > 0 && IsWhiteSpace(static_cast<unsigned char>(text[length - 1])))
-        --length;
-    if (length == 0 || (valueStart > 0 && length <= valueStart))
+    if (key.empty())
         return;
-    if (indent)
-        Put(" ", 1);
-    Put(text, length);
-    PutLineEnd();
-}
-
-void CMapScriptWriter::WriteKeyLine(const char* key, const char* value)
-{
-    if (key == nullptr || *key == '\0')
-        return;
-    size_t keyLength = std::strlen(key);
-    if (value == nullptr || *value == '\0') {
-        PutLine(key, keyLength, 0);
+    char* start = BeginLine();
+    char* out = start;
+    // A key line that begins with "[" would read back as a section header.
+    if (key[0] == '[')
+        *out++ = ' ';
+    char* limit = start + MAX_LINE;
+    size_t keyLength = std::min(key.size(), static_cast<size_t>(limit - out));
+    std::memcpy(out, key.data(), keyLength);
+    out += keyLength;
+    if (value.empty()) {
+        EndLine(start, out);
         return;
     }
-    // Only the first MAX_LINE characters can be written; compose no more than one beyond them.
-    char line[MAX_LINE + 2];
-    size_t used = std::min(keyLength, sizeof line);
-    std::memcpy(line, key, used);
-    if (used < sizeof line)
-        line[used++] = '=';
-    size_t valueStart = used;
-    size_t valueLength = std::min(std::strlen(value), sizeof line - used);
-    std::memcpy(line + used, value, valueLength);
-    used += valueLength;
-    PutLine(line, used, valueStart);
+    if (out == limit)
+        return; // the value would be cut away entirely
+    *out++ = '=';
+    char* valueStart = out;
+    size_t valueLength = std::min(value.size(), static_cast<size_t>(limit - out));
+    std::memcpy(out, value.data(), valueLength);
+    EndLine(start, out + valueLength, valueStart);
 }
 
 void CMapScriptWriter::WriteKeyInt(const char* key, int value)
 {
-    char text[16];
-    *AppendDecimal(text, value) = '\0';
-    WriteKeyLine(key, text);
+    char* out = BeginKey(key);
+    EndLine(m_buffer.data() + m_used, AppendDecimal(out, value));
 }
 
 void CMapScriptWriter::WriteKeyHex(const char* key, uint32_t value)
 {
-    char text[16];
-    text[0] = '0';
-    *AppendHex(text + 1, value) = '\0';
-    WriteKeyLine(key, text);
+    char* out = BeginKey(key);
+    *out++ = '0';
+    EndLine(m_buffer.data() + m_used, AppendHex(out, value));
 }
 
 void CMapScriptWriter::WriteKeyPoint(const char* key, const CPointBase& point)
 {
-    char text[32];
-    *AppendPoint(text, point) = '\0';
-    WriteKeyLine(key, text);
+    char* out = BeginKey(key);
+    EndLine(m_buffer.data() + m_used, AppendPoint(out, point));
 }
 
 void CMapScriptWriter::WriteKeyRect(const char* key, const CGRect& rect)
 {
-    char text[48];
-    *AppendRect(text, rect) = '\0';
-    WriteKeyLine(key, text);
+    char* out = BeginKey(key);
+    EndLine(m_buffer.data() + m_used, AppendRect(out, rect));
 }
 
-void CMapScriptWriter::WritePointLine(const CPointBase& first, const CPointBase* second, const char* name)
+void CMapScriptWriter::WritePointLine(const CPointBase& first, const CPointBase* second,
+                                      std::string_view name)
 {
-    char line[MAX_LINE + 2];
-    char* out = AppendPoint(line, first);
+    char* start = BeginLine();
+    char* out = AppendPoint(start, first);
     *out++ = '=';
     if (second != nullptr) {
         out = AppendPoint(out, *second);
         *out++ = '=';
     }
-    size_t used = static_cast<size_t>(out - line);
-    size_t nameLength = name ? std::min(std::strlen(name), sizeof line - used) : 0;
-    std::memcpy(out, name, nameLength);
-    PutLine(line, used + nameLength, 0);
+    size_t nameLength = std::min(name.size(), static_cast<size_t>(start + MAX_LINE - out));
+    std::memcpy(out, name.data(), nameLength);
+    EndLine(start, out + nameLength);
 }
 
 bool CMapScriptWriter::ReadBackHeader(const char* text, size_t length, CGString& name, CGString& args)
@@ -194,38 +197,48 @@ bool CMapScriptWriter::ReadBackHeader(const char* text, size_t length, CGString&
     return true;
 }
 
-bool CMapScriptWriter::HeaderReadsBack(const char* text, size_t length, const char* name,
-                                       const char* args) const
+bool CMapScriptWriter::HeaderReadsBack(const CGString& text, const CGString& name, const CGString& args)
 {
     CGString readName;
     CGString readArgs;
-    return ReadBackHeader(text, length, readName, readArgs) && readName == name && readArgs == args;
+    return ReadBackHeader(text, static_cast<size_t>(text.GetLength()), readName, readArgs) &&
+           readName == name && readArgs == args;
 }
 
-void CMapScriptWriter::WriteSectionHeader(const char* name, const char* args)
+void CMapScriptWriter::WriteSectionHeader(std::string_view name)
 {
     Put("\r\n[", 3);
-    if (args == nullptr) {
-        Put(name, std::min(std::strlen(name), static_cast<size_t>(MAX_HEADER)));
-        Put("]\r\n", 3);
+    Put(name.data(), std::min(name.size(), static_cast<size_t>(MAX_HEADER)));
+    Put("]\r\n", 3);
+}
+
+void CMapScriptWriter::WriteSectionHeader(std::string_view name, std::string_view args)
+{
+    if (name.size() + 1 + args.size() > static_cast<size_t>(MAX_HEADER) || !IsPlainHeaderName(name) ||
+        !IsPlainHeaderArgs(args)) {
+        WriteOddHeader(name, args);
         return;
     }
+    Put("\r\n[", 3);
+    Put(name.data(), name.size());
+    Put(" ", 1);
+    Put(args.data(), args.size());
+    Put("]\r\n", 3);
+}
+
+void CMapScriptWriter::WriteOddHeader(std::string_view name, std::string_view args)
+{
     CGString readName(name);
     CGString readArgs(args);
     CGString text;
-    // "NAME args" as a rule; "NAME=args" keeps arguments that begin with a separator and an empty
-    // name. Text that cannot be kept (too long, a "]" or "//" inside) is written as it reads back.
+    // "NAME=args" keeps arguments that begin with a separator and an empty name. Text that cannot
+    // be kept (too long, a "]" or "//" inside) is written as it reads back.
     for (int round = 0; round < 3; ++round) {
-        size_t nameLength = static_cast<size_t>(readName.GetLength());
-        size_t argsLength = static_cast<size_t>(readArgs.GetLength());
         text = readName + " " + readArgs;
-        if (nameLength + 1 + argsLength <= static_cast<size_t>(MAX_HEADER) &&
-            IsPlainHeaderName(readName, nameLength) && IsPlainHeaderArgs(readArgs, argsLength))
-            break;
-        if (HeaderReadsBack(text, static_cast<size_t>(text.GetLength()), readName, readArgs))
+        if (HeaderReadsBack(text, readName, readArgs))
             break;
         CGString joined = readName + "=" + readArgs;
-        if (HeaderReadsBack(joined, static_cast<size_t>(joined.GetLength()), readName, readArgs)) {
+        if (HeaderReadsBack(joined, readName, readArgs)) {
             text = joined;
             break;
         }
@@ -236,6 +249,7 @@ void CMapScriptWriter::WriteSectionHeader(const char* name, const char* args)
         readName = nextName;
         readArgs = nextArgs;
     }
+    Put("\r\n[", 3);
     Put(text, std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(MAX_HEADER)));
     Put("]\r\n", 3);
 }

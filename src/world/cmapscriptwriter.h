@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class CSaveFile;
@@ -34,15 +35,16 @@ public:
     // Text as given, "\n" written as CR LF.
     void WriteRaw(const char* text);
     // A blank line, then "[name]" or "[name args]" (the space even for empty arguments).
-    void WriteSectionHeader(const char* name, const char* args = nullptr);
-    // "key=value", or the key alone when the value is absent or empty.
-    void WriteKeyLine(const char* key, const char* value = nullptr);
+    void WriteSectionHeader(std::string_view name);
+    void WriteSectionHeader(std::string_view name, std::string_view args);
+    // "key=value", or the key alone when the value is empty.
+    void WriteKeyLine(std::string_view key, std::string_view value = {});
     void WriteKeyInt(const char* key, int value);      // "%d"
     void WriteKeyHex(const char* key, uint32_t value); // "0%x"
     void WriteKeyPoint(const char* key, const CPointBase& point);
     void WriteKeyRect(const char* key, const CGRect& rect);
     // "a=b" or "a=b=c" of point texts and a name, as one line (teleporters and moongates).
-    void WritePointLine(const CPointBase& first, const CPointBase* second, const char* name);
+    void WritePointLine(const CPointBase& first, const CPointBase* second, std::string_view name);
 
     // Writes what is buffered; false when any write has failed.
     bool Flush();
@@ -60,10 +62,16 @@ public:
     static bool ReadBackHeader(const char* text, size_t length, CGString& name, CGString& args);
 
 private:
-    void PutLine(const char* text, size_t length, size_t valueStart);
+    // Room for one whole line in the buffer; answers where it starts.
+    char* BeginLine();
+    // Ends the line composed from `start` to `end`: trailing white space goes, a line that would
+    // read back as nothing (or a key without its value, when `valueStart` is given) is dropped.
+    void EndLine(char* start, char* end, const char* valueStart = nullptr);
+    // "key=" at the start of a line of a short fixed key; answers where the value goes.
+    char* BeginKey(std::string_view key);
     void Put(const char* text, size_t length);
-    void PutLineEnd();
-    bool HeaderReadsBack(const char* text, size_t length, const char* name, const char* args) const;
+    void WriteOddHeader(std::string_view name, std::string_view args);
+    static bool HeaderReadsBack(const CGString& text, const CGString& name, const CGString& args);
 
     CSaveFile& m_file;
     std::vector<char> m_buffer;

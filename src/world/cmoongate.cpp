@@ -1,11 +1,12 @@
 #include "world/cmoongate.h"
 
 #include "foundation/textutil.h"
+#include "world/plaintext.h"
 
 CMoonGate::CMoonGate(char* pointText, const char* name)
 {
     if (pointText != nullptr)
-        m_pt.ParseText(pointText);
+        ParsePointText(m_pt, pointText);
     if (name != nullptr)
         m_sName = name;
 }

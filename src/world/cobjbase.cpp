@@ -4,6 +4,7 @@
 #include "script/cexpression.h"
 #include "script/cscript.h"
 #include "world/cworldmodel.h"
+#include "world/plaintext.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ bool CObjBase::LoadKey(CScript& script)
         return true;
     case OC_P:
         m_pt.InitInvalid();
-        m_pt.ParseText(args);
+        ParsePointText(m_pt, args);
         return true;
     default:
         return CScriptObj::LoadKey(script);

@@ -4,11 +4,13 @@
 
 #include "script/cscriptobj.h"
 #include "world/cobjbasetemplate.h"
+#include "world/crecordpool.h"
 
 class CObjBase : public CObjBaseTemplate, public CScriptObj
 {
 public:
     CObjBase(uint16_t id, uint32_t itemBit) : m_wID(id), m_dwItemBit(itemBit) {}
+    TM_POOLED_RECORD
 
     const char* GetName() const override { return m_sName; }
 

@@ -8,6 +8,7 @@
 #include "script/cscript.h"
 #include "world/cmapscriptwriter.h"
 #include "world/cworldmodel.h"
+#include "world/plaintext.h"
 
 #include <cstdio>
 
@@ -164,6 +165,10 @@ bool CRegionBase::LinkToWorld()
         return false;
     if (!m_pt.IsValid())
         m_pt = bounds.GetCorner(DIR_HERE);
+    if (!m_rectLinked.IsValid())
+        m_rectLinked = bounds;
+    else
+        m_rectLinked.UnionWith(bounds);
     for (int i = 0;; ++i) {
         int index = bounds.GetSectorAt(i);
         if (index < 0)
@@ -173,7 +178,6 @@ bool CRegionBase::LinkToWorld()
             continue;
         if (!sector.LinkRegion(this))
             return false;
-        m_LinkedSectors.Add(index);
         ++m_iLinkedSectors;
     }
     return true;
@@ -181,11 +185,17 @@ bool CRegionBase::LinkToWorld()
 
 void CRegionBase::UnlinkFromWorld()
 {
-    for (int index : m_LinkedSectors) {
+    // The sectors of the rectangles as they were linked, not as an editor may have moved them since.
+    if (m_iLinkedSectors == 0 || !m_rectLinked.IsValid())
+        return;
+    for (int i = 0; m_iLinkedSectors > 0; ++i) {
+        int index = m_rectLinked.GetSectorAt(i);
+        if (index < 0)
+            break;
         if (g_World.GetSector(index).UnlinkRegion(this))
             --m_iLinkedSectors;
     }
-    m_LinkedSectors.RemoveAll();
+    m_rectLinked.SetRect(0, 0, 0, 0);
 }
 
 bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* source)
@@ -227,7 +237,11 @@ bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* sour
 
 bool CRegionBase::LoadKey(CScript& script)
 {
-    int index = FindRegionKey(script.GetKey());
+    return LoadRegionKey(FindRegionKey(script.GetKey()), script);
+}
+
+bool CRegionBase::LoadRegionKey(int index, CScript& script)
+{
     char* args = script.GetArgs();
     CFlagKey flagKey;
     if (GetFlagKey(index, flagKey)) {
@@ -253,11 +267,11 @@ bool CRegionBase::LoadKey(CScript& script)
         m_sName = args;
         return true;
     case RC_P:
-        m_pt.ParseText(args);
+        ParsePointText(m_pt, args);
         return true;
     case RC_RECT: {
         CRectMap rect;
-        rect.ParseText(args);
+        ParseRectText(rect, args);
         return AddRectChecked(rect);
     }
     case RC_COLDCHANCE:
@@ -271,7 +285,7 @@ bool CRegionBase::LoadKey(CScript& script)
 
 void CRegionBase::WriteToScript(CMapScriptWriter& writer) const
 {
-    writer.WriteSectionHeader(IsRoom() ? "ROOM" : "AREA", m_sName);
+    writer.WriteSectionHeader(IsRoom() ? "ROOM" : "AREA", m_sName.View());
     if (m_iClass != 0)
         writer.WriteKeyInt("CLASS", m_iClass);
     if (m_dwFlags != 0)

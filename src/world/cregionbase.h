@@ -5,7 +5,6 @@
 
 #include "foundation/cgoblistrec.h"
 #include "foundation/cgstring.h"
-#include "foundation/cgtypedarray.h"
 #include "foundation/cpointmap.h"
 #include "script/cscriptobj.h"
 #include "world/cgregion.h"
@@ -57,6 +56,10 @@ public:
     // Index of a key in the region's keyword table (whole key, without regard to case), or -1.
     static int FindRegionKey(const char* key);
 
+protected:
+    // LoadKey of a key already looked up in the keyword table.
+    bool LoadRegionKey(int index, CScript& script);
+
 private:
     void SetFlagIf(uint32_t flag, bool set);
 
@@ -66,5 +69,5 @@ private:
     CPointMap m_pt; // invalid until read or until the region is linked
     int m_iClass = 0;
     int m_iLinkedSectors = 0;
-    CGTypedArray<int> m_LinkedSectors; // the sectors LinkToWorld linked the region into
+    CGRect m_rectLinked; // bounding rectangle when linked: the sectors linked lie in its walk
 };

@@ -9,6 +9,8 @@ class CRegionGroup : public CGObListRec
 {
 public:
     explicit CRegionGroup(const char* name) : m_sName(name) {}
+    // Leaves the group list while the name is still there for its index.
+    ~CRegionGroup() override { RemoveSelf(); }
 
     const CGString& GetName() const { return m_sName; }
     // Renames the group; all its regions are written with the new name.

@@ -8,19 +8,37 @@ CRegionGroupList::~CRegionGroupList()
     DeleteAll();
 }
 
-std::string CRegionGroupList::FoldName(const char* name)
+namespace {
+
+char FoldChar(char ch)
 {
-    std::string folded(name ? name : "");
-    for (char& ch : folded) {
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+} // namespace
+
+size_t CRegionGroupList::CNameHash::operator()(std::string_view name) const
+{
+    size_t hash = 14695981039346656037ull;
+    for (char ch : name)
+        hash = (hash ^ static_cast<unsigned char>(FoldChar(ch))) * 1099511628211ull;
+    return hash;
+}
+
+bool CRegionGroupList::CNameEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldChar(a[i]) != FoldChar(b[i]))
+            return false;
     }
-    return folded;
+    return true;
 }
 
 CRegionGroup* CRegionGroupList::FindGroup(const char* name) const
 {
-    auto found = m_index.find(FoldName(name));
+    auto found = m_index.find(std::string_view(name ? name : ""));
     if (found == m_index.end() || found->second.empty())
         return nullptr;
     const std::vector<CRegionGroup*>& groups = found->second;
@@ -36,7 +54,7 @@ CRegionGroup* CRegionGroupList::FindGroup(const char* name) const
 
 void CRegionGroupList::Unindex(CRegionGroup* group, const char* name)
 {
-    auto found = m_index.find(FoldName(name));
+    auto found = m_index.find(std::string_view(name ? name : ""));
     if (found == m_index.end())
         return;
     std::vector<CRegionGroup*>& groups = found->second;
@@ -60,11 +78,11 @@ void CRegionGroupList::InsertAfter(CGObListRec* rec, CGObListRec* prev)
         return;
     CGObList::InsertAfter(rec, prev);
     auto* group = static_cast<CRegionGroup*>(rec);
-    m_index[FoldName(group->GetName())].push_back(group);
+    m_index[group->GetName().Str()].push_back(group);
 }
 
 void CRegionGroupList::OnRenamed(CRegionGroup* group, const char* oldName)
 {
     Unindex(group, oldName);
-    m_index[FoldName(group->GetName())].push_back(group);
+    m_index[group->GetName().Str()].push_back(group);
 }

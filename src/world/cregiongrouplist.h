@@ -6,6 +6,7 @@
 #include "world/cregiongroup.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,9 +27,20 @@ public:
     void OnRenamed(CRegionGroup* group, const char* oldName);
 
 private:
-    static std::string FoldName(const char* name);
+    // Hashes and compares names without regard to case, so lookups need no folded copy.
+    struct CNameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct CNameEqual
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     void Unindex(CRegionGroup* group, const char* name);
 
-    // Folded name -> groups of that name; names are normally unique, but a rename may make two alike.
-    std::unordered_map<std::string, std::vector<CRegionGroup*>> m_index;
+    // Name -> groups of that name; names are normally unique, but a rename may make two alike.
+    std::unordered_map<std::string, std::vector<CRegionGroup*>, CNameHash, CNameEqual> m_index;
 };

@@ -46,12 +46,19 @@ void CRegionLabel::SetGroup(const char* name)
 bool CRegionLabel::LoadKey(CScript& script)
 {
     const char* key = script.GetKey();
-    if (CompareNoCase(key, "GROUP") == 0) {
+    // The first letter spares most keys the lookups that cannot match them.
+    char first = static_cast<char>(key[0] | 0x20);
+    if (first == 'g' && CompareNoCase(key, "GROUP") == 0) {
         SetGroup(script.GetArgs());
         return true;
     }
-    if (FindDefKeyHead(key) == 0 || FindRegionKey(key) >= 0)
-        return CRegionWorld::LoadKey(script);
+    if (first == 'd' && FindDefKeyHead(key) == 0) {
+        SetDefName(script.GetArgs());
+        return true;
+    }
+    int index = FindRegionKey(key);
+    if (index >= 0)
+        return LoadRegionKey(index, script);
     m_ExtraKeys.SetKeyValue(key, script.GetArgs());
     return false;
 }
@@ -60,7 +67,7 @@ void CRegionLabel::WriteToScript(CMapScriptWriter& writer) const
 {
     CRegionWorld::WriteToScript(writer);
     if (m_pGroup != nullptr)
-        writer.WriteKeyLine("GROUP", m_pGroup->GetName());
+        writer.WriteKeyLine("GROUP", m_pGroup->GetName().View());
     // The table is sorted by name: from the last entry down gives descending order.
     for (int i = m_ExtraKeys.GetCount() - 1; i >= 0; --i)
         writer.WriteKeyLine(m_ExtraKeys[i]->GetName(), m_ExtraKeys[i]->GetValStr());

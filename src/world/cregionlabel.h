@@ -4,6 +4,7 @@
 #pragma once
 
 #include "script/cvardefarray.h"
+#include "world/crecordpool.h"
 #include "world/cregiongroup.h"
 #include "world/cregionworld.h"
 
@@ -12,6 +13,7 @@ class CRegionLabel : public CRegionWorld
 public:
     CRegionLabel(uint32_t type, const char* name = nullptr);
     ~CRegionLabel() override;
+    TM_POOLED_RECORD
 
     CRegionLabel* GetNext() const { return static_cast<CRegionLabel*>(CGObListRec::GetNext()); }
     CRegionLabel* GetPrev() const { return static_cast<CRegionLabel*>(CGObListRec::GetPrev()); }

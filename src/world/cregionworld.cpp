@@ -42,5 +42,5 @@ void CRegionWorld::WriteToScript(CMapScriptWriter& writer) const
 {
     CRegionBase::WriteToScript(writer);
     if (!m_sDefName.IsEmpty())
-        writer.WriteKeyLine("DEFNAME", m_sDefName);
+        writer.WriteKeyLine("DEFNAME", m_sDefName.View());
 }

@@ -4,17 +4,23 @@
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
 #include "world/cworldmodel.h"
+#include "world/plaintext.h"
 
 CTeleport::CTeleport(char* line)
 {
+    const char* name;
+    if (ReadPlainTeleportLine(line, *this, m_ptDst, name)) {
+        m_sName = name;
+        return;
+    }
     char* parts[3];
     int count = SplitArgs(line, parts, 3, "=");
     if (count < 2) {
         g_pLog->LogError("Bad CTeleport Def\n");
         return;
     }
-    ParseText(parts[0]);
-    m_ptDst.ParseText(parts[1]);
+    ParsePointText(*this, parts[0]);
+    ParsePointText(m_ptDst, parts[1]);
     if (count == 3)
         m_sName = parts[2];
 }

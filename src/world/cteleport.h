@@ -5,6 +5,7 @@
 #include "foundation/cgstring.h"
 #include "foundation/cmemdynamic.h"
 #include "foundation/cpointsort.h"
+#include "world/crecordpool.h"
 
 class CTeleport : public CMemDynamic, public CPointSort
 {
@@ -15,6 +16,7 @@ public:
     // Source and destination both at the point, no name.
     explicit CTeleport(const CPointMap& point);
     ~CTeleport() override = default;
+    TM_POOLED_RECORD
 
     // 1 <= x <= 6143, 1 <= y <= 4095 and -126 <= z <= 126; the map plane plays no part.
     static bool IsValidEnd(const CPointBase& point);

@@ -9,6 +9,7 @@
 #include "world/citem.h"
 #include "world/clocationlabel.h"
 #include "world/cmapscriptwriter.h"
+#include "world/crecordpool.h"
 #include "world/csavefile.h"
 #include "world/mapsettings.h"
 
@@ -178,13 +179,19 @@ void CWorldModel::ReportProgress(CScript& script)
 void CWorldModel::ClearMapScript()
 {
     Notify([](CWorldObserver& o) { o.OnMapScriptClearing(); });
-    for (int i = 0; i < SECTOR_QTY; ++i)
-        m_Sectors[i].m_Teleports.RemoveAll();
+    for (int i = 0; i < SECTOR_QTY; ++i) {
+        CWorldSector& sector = m_Sectors[i];
+        if (sector.m_Teleports.GetCount() != 0)
+            sector.m_Teleports.RemoveAll();
+        if (sector.GetRegionCount() != 0)
+            sector.UnlinkAllRegions();
+    }
     m_LocationList.DeleteAll();
     // Each region leaves its sectors and its group as it goes.
     m_RegionList.DeleteAll();
     m_MoonGates.RemoveAll();
     m_OtherSections.RemoveAll();
+    CRecordPool::Trim();
 }
 
 bool CWorldModel::LoadMapScript(const char* path)
@@ -268,12 +275,14 @@ bool CWorldModel::SaveMapScript(const char* path) const
 
     writer.WriteSectionHeader("MoonGates");
     for (const CMoonGate* gate : m_MoonGates)
-        writer.WritePointLine(gate->GetPoint(), nullptr, gate->GetName());
+        writer.WritePointLine(gate->GetPoint(), nullptr, gate->GetName().View());
 
     writer.WriteSectionHeader("Teleporters");
     for (int i = 0; i < SECTOR_QTY; ++i) {
-        for (const CTeleport* teleport : m_Sectors[i].m_Teleports)
-            writer.WritePointLine(teleport->GetSource(), &teleport->GetDest(), teleport->GetName());
+        const CObPointSortArray<CTeleport*>& teleports = m_Sectors[i].m_Teleports;
+        for (int j = 0; j < teleports.GetCount(); ++j)
+            writer.WritePointLine(teleports[j]->GetSource(), &teleports[j]->GetDest(),
+                                  teleports[j]->GetName().View());
     }
 
     // Locations from the tail: a load puts each at the head, so this is the order read.
@@ -281,9 +290,9 @@ bool CWorldModel::SaveMapScript(const char* path) const
         static_cast<CLocationLabel*>(rec)->WriteToScript(writer);
 
     for (const CScriptSectionUnk* section : m_OtherSections) {
-        writer.WriteSectionHeader(section->GetName(), section->GetArgs());
+        writer.WriteSectionHeader(section->GetName().View(), section->GetArgs().View());
         for (CGStringListRec* line = section->GetLines().GetHead(); line != nullptr; line = line->GetNext())
-            writer.WriteKeyLine(*line);
+            writer.WriteKeyLine(line->View());
     }
     writer.WriteSectionHeader("EOF");
     if (!writer.Flush())
@@ -299,6 +308,7 @@ void CWorldModel::ClearWorldObjects()
         m_Sectors[i].m_Items.DeleteAll();
         m_Sectors[i].m_Chars.DeleteAll();
     }
+    CRecordPool::Trim();
 }
 
 bool CWorldModel::LoadWorldScript(const char* path)

@@ -64,6 +64,12 @@ CRegionBase* CWorldSector::FindRegion(const CPointBase& point, uint32_t typeMask
 bool CWorldSector::LinkTeleport(CTeleport* teleport)
 {
     int32_t key = teleport->GetSortKey();
+    int count = m_Teleports.GetCount();
+    // Scripts list teleporters in this order, so most go to the end; the search would put them there.
+    if (count == 0 || m_Teleports.KeyCompare(key, m_Teleports[count - 1]) > 0) {
+        m_Teleports.Add(teleport);
+        return true;
+    }
     int compare;
     int index = m_Teleports.FindNearest(key, compare);
     if (compare == 0) {
