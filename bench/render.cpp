@@ -39,6 +39,16 @@ template <class Prepare, class Fn> double BestAfter(int runs, Prepare&& prepare,
     return best;
 }
 
+// Pushes the data of earlier runs out of the processor's caches, so that a cold fill and the floor
+// both start from memory.
+void EvictCaches()
+{
+    static std::vector<uint8_t> sweep(size_t(128) << 20);
+    for (size_t i = 0; i < sweep.size(); i += 64)
+        sweep[i] = uint8_t(sweep[i] + 1);
+    asm volatile("" : : "r"(sweep.data()) : "memory");
+}
+
 // A full repaint's fill of the view's whole window.
 void FillWholeView(CMapViewState& view)
 {
@@ -47,21 +57,24 @@ void FillWholeView(CMapViewState& view)
                  view.ViewWidth, view.ViewHeight);
 }
 
-// The floor: each cell of the view gets the radar colour of its terrain tile, from the mapped files.
+// The floor: each cell of the view gets the radar colour of its terrain tile, from the mapped files,
+// block by block as map0.mul holds them.
 void FillFloor(const CMapViewState& view, uint16_t* image)
 {
     const uint8_t* terrain = g_ClientFiles.GetFile(VERFILE_MAP).GetMappedData();
     const uint8_t* radar = g_ClientFiles.GetFile(VERFILE_RADARCOL).GetMappedData();
     int64_t radarSize = g_ClientFiles.GetFile(VERFILE_RADARCOL).GetMappedSize();
-    for (int y = 0; y < view.ViewHeight; ++y) {
-        int my = view.Origin.y + y;
-        uint16_t* row = image + size_t(y) * view.ViewWidth;
-        for (int x = 0; x < view.ViewWidth; ++x) {
-            int mx = view.Origin.x + x;
-            size_t n = size_t(mx / 8) * 512 + my / 8;
-            const uint8_t* cell = terrain + n * 196 + 4 + ((my % 8) * 8 + mx % 8) * 3;
-            int64_t entry = int64_t(GetMulU16(cell)) * 2;
-            row[x] = entry + 2 <= radarSize ? GetMulU16(radar + entry) : 0;
+    for (int c = 0; c < view.ViewWidth; c += 8) {
+        for (int r = 0; r < view.ViewHeight; r += 8) {
+            size_t n = size_t((view.Origin.x + c) / 8) * 512 + (view.Origin.y + r) / 8;
+            const uint8_t* cell = terrain + n * 196 + 4;
+            for (int cy = 0; cy < 8; ++cy) {
+                uint16_t* row = image + size_t(r + cy) * view.ViewWidth + c;
+                for (int cx = 0; cx < 8; ++cx, cell += 3) {
+                    int64_t entry = int64_t(GetMulU16(cell)) * 2;
+                    row[cx] = entry + 2 <= radarSize ? GetMulU16(radar + entry) : 0;
+                }
+            }
         }
     }
 }
@@ -110,7 +123,12 @@ int main(int argc, char** argv)
                 view.Origin.y);
 
     double cold = BestAfter(
-        kRuns, []() { PurgeMapBlocks(0); }, [&]() { FillWholeView(view); });
+        kRuns,
+        []() {
+            PurgeMapBlocks(0);
+            EvictCaches();
+        },
+        [&]() { FillWholeView(view); });
     FillWholeView(view);
     double warm = bench::BestSeconds(kRuns, [&]() { FillWholeView(view); });
     double clipChange = BestAfter(
@@ -119,7 +137,7 @@ int main(int argc, char** argv)
     g_MapSettings.ClipZ = 127;
 
     std::vector<uint16_t> floorImage(size_t(view.ViewWidth) * view.ViewHeight);
-    double floor = bench::BestSeconds(kRuns, [&]() { FillFloor(view, floorImage.data()); });
+    double floor = BestAfter(kRuns, EvictCaches, [&]() { FillFloor(view, floorImage.data()); });
     std::vector<uint8_t> copy(view.MapImage.GetCapacity());
     double plainCopy = bench::BestSeconds(kRuns, [&]() {
         std::memcpy(copy.data(), view.MapImage.GetPixels(), copy.size());

@@ -4,6 +4,10 @@
 #include "render/drawmode.h"
 #include "render/radarcolor.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 constexpr int8_t HEIGHT_NOTHING = -127; // height of a cell where nothing is seen
@@ -18,27 +22,26 @@ const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode)
 
 const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
 {
-    uint16_t* values = block.m_wCellColors;
     if (block.m_wColorKey == mode)
-        return values;
+        return block.m_wCellColors;
     block.m_wColorKey = mode;
     int clip = GetDrawModeClipZ(mode);
+    // Made in local arrays, which nothing else can alias, and stored in the block at the end.
+    uint16_t values[CVornMapBlock::CELL_QTY];
     int8_t heights[CVornMapBlock::CELL_QTY];
 
-    for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i) {
-        heights[i] = HEIGHT_NOTHING;
-        values[i] = 0;
-    }
     if (mode & DRAW_TERRAIN) {
-        for (int cy = 0; cy < 8; ++cy) {
-            for (int cx = 0; cx < 8; ++cx) {
-                int z = block.GetTerrainZ(cx, cy);
-                if (z > clip)
-                    continue;
-                heights[cy * 8 + cx] = int8_t(z);
-                values[cy * 8 + cx] = block.GetTerrainTile(cx, cy);
-            }
+        // The 64 cells of the terrain record, row by row: tile id (16-bit) and height (8-bit).
+        const uint8_t* cell = block.m_Terrain + 4;
+        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i, cell += 3) {
+            int z = int8_t(cell[2]);
+            bool seen = z <= clip;
+            heights[i] = seen ? int8_t(z) : HEIGHT_NOTHING;
+            values[i] = seen ? uint16_t(cell[0] | (cell[1] << 8)) : 0;
         }
+    } else {
+        std::fill(std::begin(heights), std::end(heights), HEIGHT_NOTHING);
+        std::fill(std::begin(values), std::end(values), uint16_t(0));
     }
     if (mode & DRAW_STATICS) {
         // Records in stored order: the highest static at or below the clip wins, a later one of
@@ -55,8 +58,9 @@ const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
     }
     if (mode & DRAW_RADARCOLOR) {
         CRadarColorReader radar;
-        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i)
-            values[i] = radar.Read(values[i]);
+        for (uint16_t& value : values)
+            value = radar.Read(value);
     }
-    return values;
+    std::memcpy(block.m_wCellColors, values, sizeof values);
+    return block.m_wCellColors;
 }

@@ -3,6 +3,8 @@
 #include "clientdata/clientfiles.h"
 #include "clientdata/mulbytes.h"
 
+#include <algorithm>
+
 uint16_t ReadRadarColor(uint16_t index)
 {
     const CGFile& file = g_ClientFiles.GetFile(VERFILE_RADARCOL);
@@ -17,7 +19,9 @@ uint16_t ReadRadarColor(uint16_t index)
 }
 
 CRadarColorReader::CRadarColorReader()
-    : m_pMapped(g_ClientFiles.GetFile(VERFILE_RADARCOL).GetMappedData()),
-      m_iSize(g_ClientFiles.GetFile(VERFILE_RADARCOL).GetMappedSize())
 {
+    const CGFile& file = g_ClientFiles.GetFile(VERFILE_RADARCOL);
+    m_pMapped = file.GetMappedData();
+    // Entries from 0x10000 on cannot be asked for; a larger file counts as that many.
+    m_iEntries = uint32_t(std::min<int64_t>(file.GetMappedSize() / 2, 0x10000));
 }

@@ -2,6 +2,7 @@
 // from entry 0x4000 on, per item tile id. Entries are read from the open file when needed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr uint16_t RADARCOL_ITEM_BASE = 0x4000; // entry of item tile id i is 0x4000 + i
@@ -17,15 +18,15 @@ public:
 
     uint16_t Read(uint16_t index) const
     {
-        int64_t offset = int64_t(index) * 2;
         if (m_pMapped == nullptr)
             return ReadRadarColor(index);
-        if (offset + 2 > m_iSize)
+        if (index >= m_iEntries)
             return 0;
-        return uint16_t(m_pMapped[offset] | (m_pMapped[offset + 1] << 8));
+        const uint8_t* entry = m_pMapped + size_t(index) * 2;
+        return uint16_t(entry[0] | (entry[1] << 8));
     }
 
 private:
     const uint8_t* m_pMapped; // the mapped file, or null when it is not mapped
-    int64_t m_iSize;
+    uint32_t m_iEntries;      // whole entries in the file
 };
