@@ -6,7 +6,8 @@
 
 bool CItem::LoadKey(CScript& script)
 {
-    if (CompareNoCase(script.GetKey(), "CONT") == 0) {
+    const char* key = script.GetKey();
+    if ((key[0] | 0x20) == 'c' && CompareNoCase(key, "CONT") == 0) {
         g_World.m_ObjContained.InsertAfter(this, nullptr);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "foundation/textutil.h"
 #include "script/cexpression.h"
 #include "script/cscript.h"
+#include "world/ckeywordtable.h"
 #include "world/cworldmodel.h"
 #include "world/plaintext.h"
 
@@ -41,7 +42,8 @@ void CObjBase::SetUID(uint32_t value)
 bool CObjBase::LoadKey(CScript& script)
 {
     char* args = script.GetArgs();
-    switch (FindKeyword(script.GetKey(), s_ObjKeys, OC_QTY)) {
+    static const CKeywordTable s_table(s_ObjKeys, OC_QTY);
+    switch (s_table.Find(script.GetKey())) {
     case OC_NAME:
         SetName(args);
         return true;

@@ -6,6 +6,7 @@
 #include "foundation/textutil.h"
 #include "script/cexpression.h"
 #include "script/cscript.h"
+#include "world/ckeywordtable.h"
 #include "world/cmapscriptwriter.h"
 #include "world/cworldmodel.h"
 #include "world/plaintext.h"
@@ -133,7 +134,8 @@ CRegionBase::~CRegionBase()
 
 int CRegionBase::FindRegionKey(const char* key)
 {
-    return FindKeywordSorted(key, s_RegionKeys, RC_QTY);
+    static const CKeywordTable s_table(s_RegionKeys, RC_QTY);
+    return s_table.Find(key);
 }
 
 bool CRegionBase::MatchesName(const char* text) const

@@ -7,6 +7,7 @@
 #include "script/cscript.h"
 #include "world/cchar.h"
 #include "world/citem.h"
+#include "world/ckeywordtable.h"
 #include "world/clocationlabel.h"
 #include "world/cmapscriptwriter.h"
 #include "world/crecordpool.h"
@@ -205,9 +206,10 @@ bool CWorldModel::LoadMapScript(const char* path)
     m_lFileLength = script.GetLength();
     m_iSectionsRead = 0;
 
+    static const CKeywordTable s_sections(s_MapSections, SC_QTY);
     while (script.SeekNextSection()) {
         ReportProgress(script);
-        switch (FindKeywordSorted(script.GetKey(), s_MapSections, SC_QTY)) {
+        switch (s_sections.Find(script.GetKey())) {
         case SC_AREA:
         case SC_ROOM: {
             uint32_t type = CompareNoCase(script.GetKey(), "ROOM") == 0 ? REGTYPE_ROOM : REGTYPE_AREA;

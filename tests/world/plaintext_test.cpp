@@ -1,5 +1,6 @@
 #include "foundation/crectmap.h"
 #include "foundation/textutil.h"
+#include "world/ckeywordtable.h"
 #include "world/cmapscriptwriter.h"
 #include "world/plaintext.h"
 
@@ -181,5 +182,19 @@ TEST(PlainText, WrittenNumbersMatchTheTextForms)
         char expected[16];
         std::snprintf(expected, sizeof expected, "%x", value);
         EXPECT_STREQ(text, expected);
+    }
+}
+
+TEST(KeywordTable, AnswersAsTheTableLookups)
+{
+    const char* const sorted[] = {"ANNOUNCE", "ARENA",    "BUILDABLE", "CLASS", "P",
+                                  "RECALL",   "RECALLIN", "RECT",      "TYPE"};
+    const char* const unsorted[] = {"NAME", "TIMER", "COLOR", "UID", "SERIAL", "P", "Z", "name"};
+    CKeywordTable sortedTable(sorted, 9);
+    CKeywordTable unsortedTable(unsorted, 8);
+    for (const char* key : {"announce", "ARENA", "arenas", "Recall", "RECALLI", "recallin", "rect", "p",
+                            "P.x", "", "type", "zz", "Name", "z", "SERIAL", "[p", "\xe9t\xe9"}) {
+        EXPECT_EQ(sortedTable.Find(key), FindKeywordSorted(key, sorted, 9)) << key;
+        EXPECT_EQ(unsortedTable.Find(key), FindKeyword(key, unsorted, 8)) << key;
     }
 }
