@@ -8,6 +8,7 @@
 #include "clientdata/mulbytes.h"
 #include "clientdata/verdata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -95,18 +96,27 @@ int main()
         return 1;
     }
 
+    // Floor and blocks take turns, so both meet the machine in the same state; the best of each counts.
     uint64_t floorSum = 0;
-    double floor = bench::BestSeconds(5, [&] { floorSum = SumFiles(); });
-
-    int loaded = 0;
     uint64_t blockSum = 0;
+    int loaded = 0;
+    double floor = 1e30;
+    double blocks = 1e30;
+    floorSum = SumFiles(); // the files' pages are resident from here on, so the growth is the blocks'
     double residentBefore = ResidentMiB();
     double residentLoaded = 0;
-    double blocks = bench::BestSeconds(5, [&] {
-        blockSum = LoadAllBlocks(loaded);
-        residentLoaded = ResidentMiB();
-        PurgeMapBlocks(0);
-    });
+    for (int run = 0; run < 7; ++run) {
+        floor = std::min(floor, bench::BestSeconds(1, [&] { floorSum = SumFiles(); }));
+        blocks = std::min(blocks, bench::BestSeconds(1, [&] {
+                              blockSum = LoadAllBlocks(loaded);
+                              residentLoaded = ResidentMiB();
+                              PurgeMapBlocks(0);
+                          }));
+    }
+
+    // The memory a purge frees serves the loads until the next purge, which gives it back.
+    PurgeMapBlocks(0);
+    double residentAfter = ResidentMiB();
 
     std::printf("blocks loaded: %d of %d, %d patches (sums %llu, %llu)\n", loaded, kBlocks,
                 g_VerData.GetCount(), (unsigned long long)floorSum, (unsigned long long)blockSum);
@@ -114,6 +124,7 @@ int main()
     bench::PrintTime("GetMapBlock of every block + purge", blocks);
     std::printf("%-40s %10.1f MiB\n", "resident growth with all blocks loaded",
                 residentLoaded - residentBefore);
+    std::printf("%-40s %10.1f MiB\n", "resident growth after the next purge", residentAfter - residentBefore);
     std::printf("%-40s %10.1f MiB\n", "peak resident memory", bench::PeakResidentMiB());
     bench::PrintRatio("blocks", blocks / floor, 3);
     return 0;

@@ -1,12 +1,33 @@
 #include "clientdata/mapblockarray.h"
 
+#include "clientdata/slabpool.h"
+
 #include <bit>
 #include <new>
+
+// Never destroyed: arrays that still hold blocks at exit return their tables to it.
+CSlabPool& CMapBlockArray::SlotTablePool()
+{
+    static CSlabPool* pool = new CSlabPool(sizeof(CSlot) * SLOT_QTY, alignof(CSlot));
+    return *pool;
+}
+
+void CMapBlockArray::TrimSlotStorage()
+{
+    SlotTablePool().Trim();
+}
+
+void CMapBlockArray::ReturnSlotsWhenUnused()
+{
+    if (m_pSlots != nullptr && m_freeSlots == ~uint64_t(0)) {
+        SlotTablePool().Free(m_pSlots);
+        m_pSlots = nullptr;
+    }
+}
 
 CMapBlockArray::~CMapBlockArray()
 {
     DestroyAll();
-    delete[] m_pSlots;
 }
 
 void CMapBlockArray::DestroyAll()
@@ -18,22 +39,26 @@ void CMapBlockArray::DestroyAll()
             delete element;
         element = nullptr;
     }
-    for (uint64_t used = ~m_freeSlots; used != 0; used &= used - 1)
+    // A block without statics holds nothing to free: its slot is simply taken back, unread, which
+    // spares most of the purge's memory traffic.
+    for (uint64_t used = ~m_freeSlots & m_withStatics; used != 0; used &= used - 1)
         reinterpret_cast<CVornMapBlock*>(&m_pSlots[std::countr_zero(used)])->~CVornMapBlock();
     m_freeSlots = ~uint64_t(0);
+    m_withStatics = 0;
     m_live = 0;
     RemoveAll();
+    ReturnSlotsWhenUnused();
 }
 
 CVornMapBlock* CMapBlockArray::CreateBlock(int x, int y)
 {
     if (m_pSlots == nullptr) {
-        m_pSlots = new CSlot[SLOT_QTY];
+        m_pSlots = static_cast<CSlot*>(SlotTablePool().Allocate());
         m_freeSlots = ~uint64_t(0);
     }
-    // A sector has 64 places, so a free slot is there unless blocks entered the array another way.
+    // A sector has 64 places and a block not yet cached has a place of its own, so a slot is free.
     if (m_freeSlots == 0)
-        return new CVornMapBlock(x, y);
+        return nullptr;
     int slot = std::countr_zero(m_freeSlots);
     m_freeSlots &= m_freeSlots - 1;
     return new (&m_pSlots[slot]) CVornMapBlock(x, y);
@@ -53,10 +78,19 @@ void CMapBlockArray::InsertBlock(CVornMapBlock* block)
         InsertAt(std::popcount(m_live & (bit - 1)), block);
     }
     m_live |= bit;
-    m_slotOfPlace[place] = uint8_t(reinterpret_cast<CSlot*>(block) - m_pSlots);
+    int slot = int(reinterpret_cast<CSlot*>(block) - m_pSlots);
+    m_slotOfPlace[place] = uint8_t(slot);
+    if (block->GetStaticCount() > 0)
+        m_withStatics |= uint64_t(1) << slot;
 }
 
 void CMapBlockArray::DestroyBlock(CVornMapBlock* block)
+{
+    DestroyInArray(block);
+    ReturnSlotsWhenUnused();
+}
+
+void CMapBlockArray::DestroyInArray(CVornMapBlock* block)
 {
     if (block == nullptr)
         return;
@@ -67,6 +101,7 @@ void CMapBlockArray::DestroyBlock(CVornMapBlock* block)
             m_live &= ~(uint64_t(1) << place);
         block->~CVornMapBlock();
         m_freeSlots |= uint64_t(1) << (slot - m_pSlots);
+        m_withStatics &= ~(uint64_t(1) << (slot - m_pSlots));
     } else {
         delete block;
     }
@@ -77,19 +112,16 @@ void CMapBlockArray::ReleaseElements(CVornMapBlock** first, int count)
     for (int i = 0; i < count; ++i) {
         CVornMapBlock* block = first[i];
         first[i] = nullptr;
-        DestroyBlock(block);
+        DestroyInArray(block);
     }
+    ReturnSlotsWhenUnused();
 }
 
 void CMapBlockArray::PurgeOlder(uint32_t now, int32_t age)
 {
     int count = GetCount();
-    if (count == 0) {
-        // Empty since the last purge: nothing was loaded here for a whole period.
-        delete[] m_pSlots;
-        m_pSlots = nullptr;
+    if (count == 0)
         return;
-    }
     if (age < 1) {
         DestroyAll();
         return;
@@ -101,9 +133,10 @@ void CMapBlockArray::PurgeOlder(uint32_t now, int32_t age)
         CVornMapBlock* block = slot;
         slot = nullptr;
         if (int32_t(now - block->m_dwLastAccess) >= age)
-            DestroyBlock(block);
+            DestroyInArray(block);
         else
             (*this)[kept++] = block;
     }
     SetCount(kept);
+    ReturnSlotsWhenUnused();
 }

@@ -2,17 +2,19 @@
 // order of their positions' sort keys (row, then column). The world's sector record refers to its
 // array. Blocks enter it only through the block cache (CreateBlock, then InsertBlock).
 //
-// The blocks live side by side in 64 slots the array keeps, taken in the order the blocks are
-// loaded, so a purge walks one short stretch of memory; a map from block position to slot and a
-// bit per position find a block and its sorted place without a search. The slots are allocated
-// with the first block and given back when a purge finds the sector still empty since the purge
-// before: the memory one purge frees serves the loads until the next.
+// The blocks live side by side in a table of 64 slots, taken in the order the blocks are loaded, so
+// a purge walks one short stretch of memory; a map from block position to slot and a bit per
+// position find a block and its sorted place without a search. The table is taken from a pool with
+// the first block and returned when the sector has none left; the pool keeps what a purge returns
+// for the loads until the next purge, which gives it back to the system.
 #pragma once
 
 #include "clientdata/vornmapblock.h"
 #include "foundation/cobpointsortarray.h"
 
 #include <cstdint>
+
+class CSlabPool;
 
 class CMapBlockArray : public CObPointSortArray<CVornMapBlock*>
 {
@@ -30,6 +32,7 @@ public:
                                      : nullptr;
     }
     // A new block at (x, y), a block of this sector that is not cached; it is not in the array yet.
+    // Null only when no slot is free, which the cache never lets happen.
     CVornMapBlock* CreateBlock(int x, int y);
     // Puts a block made by CreateBlock at its sorted place; the array owns it from then on.
     void InsertBlock(CVornMapBlock* block);
@@ -40,8 +43,11 @@ public:
     // tick `now` (a signed 32-bit difference); an age below 1 destroys all.
     void PurgeOlder(uint32_t now, int32_t age);
 
-    // Whether the slot table is allocated (for tests of the memory rule).
+    // Whether the slot table is taken (for tests of the memory rule).
     bool HasSlots() const { return m_pSlots != nullptr; }
+
+    // Gives back the pooled slot tables that stayed unused since the previous call.
+    static void TrimSlotStorage();
 
 protected:
     void ReleaseElements(CVornMapBlock** first, int count) override;
@@ -58,6 +64,9 @@ private:
         return m_pSlots != nullptr && slot >= m_pSlots && slot < m_pSlots + SLOT_QTY;
     }
     void DestroyAll();
+    void DestroyInArray(CVornMapBlock* block);
+    void ReturnSlotsWhenUnused();
+    static CSlabPool& SlotTablePool();
 
     // Places of the blocks within the sector in the order of their sort keys: row, then column.
     static int PlaceOf(int x, int y) { return ((y >> 3) & 7) * 8 + ((x >> 3) & 7); }
@@ -65,5 +74,6 @@ private:
     CSlot* m_pSlots = nullptr;
     uint64_t m_freeSlots = ~uint64_t(0);  // bit i set: slot i is free
     uint64_t m_live = 0;                  // bit p set: the block of place p is in the array
+    uint64_t m_withStatics = 0;           // bit i set: the block in slot i has statics to free
     uint8_t m_slotOfPlace[SLOT_QTY] = {}; // slot of the block of each live place
 };

@@ -15,6 +15,8 @@ CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
         return block;
     }
     block = blocks.CreateBlock(px, py);
+    if (block == nullptr)
+        return nullptr;
     try {
         block->Load(px / BLOCK_SIZE, py / BLOCK_SIZE);
     } catch (...) {
@@ -30,6 +32,7 @@ void CMapBlockCache::PurgeMapBlocks(int32_t age)
     uint32_t now = GetTickCount32();
     for (CMapBlockArray& blocks : m_Sectors)
         blocks.PurgeOlder(now, age);
+    CMapBlockArray::TrimSlotStorage();
     CVornStaticsBlock::TrimStaticsStorage();
 }
 

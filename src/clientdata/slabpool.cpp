@@ -1,10 +1,13 @@
 #include "clientdata/slabpool.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <new>
+
 #ifdef _WIN32
 #include <malloc.h>
+#else
+#include <sys/mman.h>
 #endif
-#include <new>
 
 struct CSlabPool::Slab
 {
@@ -17,36 +20,46 @@ struct CSlabPool::Slab
 
 namespace {
 
-constexpr size_t kAlign = alignof(std::max_align_t);
+size_t RoundUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) / alignment * alignment;
+}
 
+// Slabs come straight from the system, so a slab given back leaves the process at once.
 void* AllocateAligned(size_t size)
 {
 #ifdef _WIN32
     return _aligned_malloc(size, size);
 #else
-    return std::aligned_alloc(size, size);
+    // Twice the size, then the parts before and after the aligned slab are unmapped.
+    void* mapped = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    uintptr_t aligned = (start + size - 1) & ~(uintptr_t(size) - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (aligned + size < start + 2 * size)
+        munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - (aligned + size));
+    return reinterpret_cast<void*>(aligned);
 #endif
 }
 
-void FreeAligned(void* memory)
+void FreeAligned(void* memory, size_t size)
 {
 #ifdef _WIN32
+    (void)size;
     _aligned_free(memory);
 #else
-    std::free(memory);
+    munmap(memory, size);
 #endif
-}
-
-size_t RoundUp(size_t value)
-{
-    return (value + kAlign - 1) / kAlign * kAlign;
 }
 
 } // namespace
 
-CSlabPool::CSlabPool(size_t slotSize)
-    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize)),
-      m_firstSlot(RoundUp(sizeof(Slab))), m_slotsPerSlab((SLAB_BYTES - m_firstSlot) / m_slotSize)
+CSlabPool::CSlabPool(size_t slotSize, size_t alignment)
+    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize, alignment)),
+      m_firstSlot(RoundUp(sizeof(Slab), alignment)), m_slotsPerSlab((SLAB_BYTES - m_firstSlot) / m_slotSize)
 {
 }
 
@@ -61,7 +74,7 @@ void CSlabPool::FreeList(Slab* list)
 {
     while (list) {
         Slab* next = list->next;
-        FreeAligned(list);
+        FreeAligned(list, SLAB_BYTES);
         list = next;
     }
 }

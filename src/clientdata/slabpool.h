@@ -10,7 +10,8 @@
 class CSlabPool
 {
 public:
-    explicit CSlabPool(size_t slotSize);
+    // Slots start at multiples of `alignment` (a power of two up to 4096).
+    explicit CSlabPool(size_t slotSize, size_t alignment = alignof(std::max_align_t));
     ~CSlabPool();
     CSlabPool(const CSlabPool&) = delete;
     CSlabPool& operator=(const CSlabPool&) = delete;

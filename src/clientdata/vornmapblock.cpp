@@ -18,7 +18,10 @@ void CVornMapBlock::Load(int bx, int by)
         std::memset(m_Terrain, 0, sizeof m_Terrain);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Seek Ver");
     }
-    if (file.ReadAt(offset, m_Terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
+    // Straight from the mapped file when it is mapped (a copy of known size); read otherwise.
+    if (const uint8_t* mapped = file.GetMappedSpan(offset, TERRAIN_SIZE))
+        std::memcpy(m_Terrain, mapped, TERRAIN_SIZE);
+    else if (file.ReadAt(offset, m_Terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
         std::memset(m_Terrain, 0, sizeof m_Terrain);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read");
     }

@@ -324,9 +324,7 @@ TEST_F(MapBlockTest, SectorStaysSortedThroughLoadsAndPurgesInAnyOrder)
     EXPECT_TRUE(blocks.HasSlots());
     PurgeMapBlocks(0);
     EXPECT_EQ(blocks.GetCount(), 0);
-    EXPECT_TRUE(blocks.HasSlots()); // kept for the loads until the next purge
-    PurgeMapBlocks(0);
-    EXPECT_FALSE(blocks.HasSlots()); // empty through a whole period: given back
+    EXPECT_FALSE(blocks.HasSlots()); // a sector without blocks holds no memory
     EXPECT_NE(GetMapBlock(64, 64), nullptr);
     EXPECT_EQ(blocks.GetCount(), 1);
 }
