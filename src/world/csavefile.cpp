@@ -25,6 +25,9 @@ bool CSaveFile::Open(const char* target)
 
     struct stat old;
     bool hadTarget = ::stat(m_target, &old) == 0;
+    // The rename could replace a file that may not be written; opening it for writing could not.
+    if (hadTarget && ::access(m_target, W_OK) != 0)
+        return false;
     static unsigned s_serial = 0;
     for (int attempt = 0; attempt < 100 && m_handle < 0; ++attempt) {
         m_tempPath.Format("%s.tmp%ld-%u", m_target.GetPtr(), static_cast<long>(::getpid()), ++s_serial);

@@ -17,6 +17,7 @@ public:
     ~CSaveFile();
 
     // Creates the temporary file in the folder of the target (of the file a symbolic link names).
+    // False when the target exists and may not be written, or the folder takes no new file.
     bool Open(const char* target);
     // False once any write has failed; later writes then do nothing.
     bool Write(const void* data, size_t length);

@@ -209,7 +209,14 @@ TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
     EXPECT_FALSE(savedFull);
     EXPECT_EQ(m_dir.ReadFile("map.scp"), old);
 
-    // A folder that cannot be written (not for a user whom permissions do not stop).
+    // A folder, and a file, that cannot be written (not for a user whom permissions do not stop).
+    std::string readOnly = m_dir.WriteFile("readonly.scp", old);
+    chmod(readOnly.c_str(), 0444);
+    if (access(readOnly.c_str(), W_OK) != 0) {
+        EXPECT_FALSE(g_World.SaveMapScript(readOnly.c_str()));
+        EXPECT_EQ(m_dir.ReadFile("readonly.scp"), old);
+    }
+    unlink(readOnly.c_str());
     std::string locked = m_dir.FilePath("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     std::string lockedTarget = m_dir.WriteFile("locked/map.scp", old);
