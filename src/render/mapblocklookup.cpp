@@ -2,43 +2,35 @@
 
 #include "clientdata/mapblockcache.h"
 #include "clientdata/tickcount.h"
+#include "foundation/mapconst.h"
 
 CMapBlockLookup::CMapBlockLookup() : m_dwTick(GetTickCount32()) {}
 
-CVornMapBlock* CMapBlockLookup::Get(int x, int y)
+CVornMapBlock* CMapBlockLookup::Get(int x, int y, bool remaking)
 {
     if (x < 0 || x >= MAP_SIZE_X || y < 0 || y >= MAP_SIZE_Y)
         return nullptr;
     int px = x & ~(BLOCK_SIZE - 1);
     int py = y & ~(BLOCK_SIZE - 1);
-    int sectorRow = y / SECTOR_SIZE;
-    int sectorCol = x / SECTOR_SIZE;
-    if (sectorRow != m_iSectorRow) {
-        m_iSectorRow = sectorRow;
-        m_LastIndex.fill(-1);
-    }
-    CMapBlockArray& blocks = g_MapBlockCache.GetSectorBlocks(sectorRow * SECTOR_COLS + sectorCol);
-    int index = m_LastIndex[sectorCol] + 1;
-    if (index >= blocks.GetCount() || blocks[index]->x != px || blocks[index]->y != py) {
-        int compare;
-        index = blocks.FindNearest(CPointSort::MakeSortKey(px, py), compare);
-        if (compare != 0) {
-            // Loading inserts the block, which moves the places after it.
-            m_LastIndex[sectorCol] = -1;
-            return GetMapBlock(x, y);
-        }
-    }
-    CVornMapBlock* block = blocks[index];
+    int sector = (y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE;
+    CMapBlockArray& blocks = g_MapBlockCache.GetSectorBlocks(sector);
+    CVornMapBlock* block = blocks.FindBlock(px, py);
+    if (block == nullptr)
+        return GetMapBlock(x, y);
     block->m_dwLastAccess = m_dwTick;
-    m_LastIndex[sectorCol] = index;
-    if (index + BLOCK_SIZE < blocks.GetCount()) {
-        // A sector's blocks lie 8 to a row: this is most likely the block the fill asks for one row
-        // of blocks later. Fetching what it reads of it now hides the memory's delay then.
-        const CVornMapBlock* below = blocks[index + BLOCK_SIZE];
-        __builtin_prefetch(below);
-        __builtin_prefetch(&below->m_wColorKey);
-        __builtin_prefetch(below->m_wCellColors + 32);
-        __builtin_prefetch(&below->m_dwLastAccess, 1);
+    int below = py + BLOCK_SIZE;
+    const CVornMapBlock* later =
+        below % SECTOR_SIZE != 0 ? blocks.FindBlock(px, below)
+        : below < MAP_SIZE_Y     ? g_MapBlockCache.GetSectorBlocks(sector + SECTOR_COLS).FindBlock(px, below)
+                                 : nullptr;
+    if (later != nullptr) {
+        __builtin_prefetch(&later->m_wColorKey, 1);
+        __builtin_prefetch(later->m_wCellColors);
+        __builtin_prefetch(later->m_wCellColors + 32);
+        __builtin_prefetch(later->m_wCellColors + 63);
+        if (remaking)
+            for (int offset = 0; offset < CVornMapBlock::TERRAIN_SIZE; offset += 64)
+                __builtin_prefetch(later->m_Terrain + offset);
     }
     return block;
 }

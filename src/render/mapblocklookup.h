@@ -1,13 +1,9 @@
-// Looks up the blocks of one image fill, one after another along the rows of the view. A sector's
-// array in the block cache is ordered by row, then column, so the block after the last one found in
-// a sector is usually the next one asked for there (the next in its row, or the first of its next
-// row); only when it is not is the array searched. Hits are marked used with the tick count read
-// when the lookup starts; misses go to GetMapBlock, which loads them.
+// Looks up the blocks of one image fill: what GetMapBlock answers, but with the tick count read
+// once when the lookup starts rather than once a block (a clock read costs more than finding a
+// cached block), and with the memory of the block one row below fetched ahead, since the fill asks
+// for it one row of blocks later. Misses go to GetMapBlock, which loads them.
 #pragma once
 
-#include "foundation/mapconst.h"
-
-#include <array>
 #include <cstdint>
 
 class CVornMapBlock;
@@ -17,11 +13,11 @@ class CMapBlockLookup
 public:
     CMapBlockLookup();
 
-    // What GetMapBlock(x, y) answers: the block holding the cell, marked used, or null.
-    CVornMapBlock* Get(int x, int y);
+    // What GetMapBlock(x, y) answers: the block holding the cell, marked used, or null. With
+    // `remaking`, the fill is making cell values afresh, so the terrain of the block below is
+    // fetched ahead too.
+    CVornMapBlock* Get(int x, int y, bool remaking = false);
 
 private:
     uint32_t m_dwTick;
-    int m_iSectorRow = -1;                    // the sector row of the last request
-    std::array<int, SECTOR_COLS> m_LastIndex; // per sector of that row: place of the last hit
 };

@@ -87,18 +87,19 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     uint16_t mode = GetDrawMode(settings);
     bool markStatics = settings.ShowStaticBlocks;
     CMapBlockLookup lookup;
+    bool remaking = false; // whether the last block needed new values: the next ones likely do too
     for (int r = 0; r < rows; r += 8) {
         for (int c = 0; c < width; c += 8) {
             CBlockPlace place{image + size_t(r) * rowPixels + c, rowPixels, std::min(8, width - c),
                               std::min(8, rows - r)};
-            CVornMapBlock* block = lookup.Get(originX + left + c, originY + top + r);
+            CVornMapBlock* block = lookup.Get(originX + left + c, originY + top + r, remaking);
             if (block == nullptr) {
                 ClearBlock(place);
                 continue;
             }
             // Most blocks on screen already hold the values of this mode.
-            FillBlock(place,
-                      block->m_wColorKey == mode ? block->m_wCellColors : MakeCellColors(*block, mode));
+            remaking = block->m_wColorKey != mode;
+            FillBlock(place, remaking ? MakeCellColors(*block, mode) : block->m_wCellColors);
             if (markStatics && block->GetStaticCount() > 0)
                 MarkStaticBlock(place);
         }
