@@ -5,6 +5,19 @@
 #include <bit>
 #include <new>
 
+namespace {
+
+// Set bits of a word. std::popcount is a library call where the target has no instruction for it.
+int CountBits(uint64_t bits)
+{
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return int((bits * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
+
 // Never destroyed: arrays that still hold blocks at exit return their tables to it.
 CSlabPool& CMapBlockArray::SlotTablePool()
 {
@@ -75,7 +88,7 @@ void CMapBlockArray::InsertBlock(CVornMapBlock* block)
         (*this)[0] = block;
     } else {
         // The blocks before it in the array are exactly those of the live places before its own.
-        InsertAt(std::popcount(m_live & (bit - 1)), block);
+        InsertAt(CountBits(m_live & (bit - 1)), block);
     }
     m_live |= bit;
     int slot = int(reinterpret_cast<CSlot*>(block) - m_pSlots);
