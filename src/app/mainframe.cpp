@@ -2,7 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/commandtexts.h"
-#include "app/coretext.h"
+#include "paint/coretext.h"
 #include "app/vornmapapp.h"
 #include "app/vornmapview.h"
 #include "paint/talmormapresources.h"

@@ -1,6 +1,6 @@
 #include "app/settingsstore.h"
 
-#include "app/coretext.h"
+#include "paint/coretext.h"
 #include "clientdata/clientfiles.h"
 #include "world/mapsettings.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/commandline.h"
-#include "app/coretext.h"
+#include "paint/coretext.h"
 #include "app/mainframe.h"
 #include "app/settingsstore.h"
 #include "app/viewcontrolslink.h"

@@ -1,6 +1,6 @@
 #include "app/vornmapdoc.h"
 
-#include "app/coretext.h"
+#include "paint/coretext.h"
 #include "app/vornmapapp.h"
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"

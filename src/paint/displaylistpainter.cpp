@@ -1,6 +1,7 @@
 #include "paint/displaylistpainter.h"
 
 #include "paint/classiconlist.h"
+#include "paint/coretext.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -66,9 +67,7 @@ void PaintText(QPainter& painter, const CDisplayItem& item)
 {
     painter.setPen(GetDisplayColor(item.color));
     QFontMetrics metrics(painter.font());
-    // Core text is 8-bit Western; the program's one conversion lives above this library.
-    painter.drawText(QPoint(item.rect.left, item.rect.top + metrics.ascent()),
-                     QString::fromLatin1(item.text.data(), qsizetype(item.text.size())));
+    painter.drawText(QPoint(item.rect.left, item.rect.top + metrics.ascent()), ToQString(item.text));
 }
 
 } // namespace

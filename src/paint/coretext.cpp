@@ -1,4 +1,4 @@
-#include "app/coretext.h"
+#include "paint/coretext.h"
 
 #include <array>
 
