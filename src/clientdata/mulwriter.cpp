@@ -50,10 +50,16 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
 
 void PutMapRecord(std::vector<uint8_t>& out, const CMulMapRecord& record)
 {
-    PutU32(out, record.dwHeader);
+    // Sized once and filled through a pointer: the demo world writes 393216 of these.
+    size_t start = out.size();
+    out.resize(start + MUL_MAP_RECORD_SIZE);
+    uint8_t* at = out.data() + start;
+    for (int shift = 0; shift < 32; shift += 8)
+        *at++ = uint8_t(record.dwHeader >> shift);
     for (const CMulCell& cell : record.cells) {
-        PutU16(out, cell.wTerrain);
-        out.push_back(uint8_t(cell.z));
+        *at++ = uint8_t(cell.wTerrain);
+        *at++ = uint8_t(cell.wTerrain >> 8);
+        *at++ = uint8_t(cell.z);
     }
 }
 

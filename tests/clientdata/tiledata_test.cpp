@@ -27,6 +27,19 @@ protected:
             g_ClientFiles.GetFile(VERFILE_TILEDATA).Open(m_dir.WriteFile("tiledata.mul", bytes).c_str()));
     }
 
+    static std::string LandName(uint32_t id)
+    {
+        CTileTerrainType tile;
+        tile.ReadInfo(id);
+        return tile.GetName();
+    }
+    static std::string ItemName(int32_t id)
+    {
+        CTileItemType tile;
+        tile.ReadInfo(id);
+        return tile.GetName();
+    }
+
     template <class Tile> static std::string ErrorOf(Tile& tile, int id)
     {
         try {
@@ -63,32 +76,18 @@ TEST_F(TileDataTest, RecordsLieAtTheirOffsetsUpToTheEndsOfBothSections)
     }
     EXPECT_EQ(bytes.size(), 428032u + 512u * 1188u);
     OpenTileData(bytes);
-    for (const Case& c : cases) {
-        std::string expected = (c.item ? "item " : "land ") + std::to_string(c.id);
-        if (c.item) {
-            CTileItemType tile;
-            ASSERT_NO_THROW(tile.ReadInfo(c.id));
-            EXPECT_EQ(std::string(tile.GetName()), expected);
-        } else {
-            CTileTerrainType tile;
-            ASSERT_NO_THROW(tile.ReadInfo(c.id));
-            EXPECT_EQ(std::string(tile.GetName()), expected);
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.item ? ItemName(c.id) : LandName(uint32_t(c.id)),
+                  (c.item ? "item " : "land ") + std::to_string(c.id));
     // The fixture's writer puts records where the reader looks.
     CClientFixture fixture;
     fixture.SetLandName(0x3FFF, "last land");
     fixture.SetItemName(0x3FFF, "last item");
     fixture.SetItemName(33, "stone wall");
     fixture.Install(m_dir.GetPath());
-    CTileTerrainType land;
-    land.ReadInfo(0x3FFF);
-    EXPECT_STREQ(land.GetName(), "last land");
-    CTileItemType item;
-    item.ReadInfo(0x3FFF);
-    EXPECT_STREQ(item.GetName(), "last item");
-    item.ReadInfo(33);
-    EXPECT_STREQ(item.GetName(), "stone wall");
+    EXPECT_EQ(LandName(0x3FFF), "last land");
+    EXPECT_EQ(ItemName(0x3FFF), "last item");
+    EXPECT_EQ(ItemName(33), "stone wall");
     EXPECT_EQ(std::filesystem::file_size(m_dir.FilePath("tiledata.mul")), MUL_TILEDATA_SIZE);
 }
 
@@ -160,18 +159,11 @@ TEST_F(TileDataTest, GroupPatchesReplaceWholeGroups)
 
     CUOIndexRec entry;
     EXPECT_TRUE(FindVerData(30, 512, entry));
-    CTileTerrainType land;
-    land.ReadInfo(32);
-    EXPECT_STREQ(land.GetName(), ""); // the whole group is replaced
-    land.ReadInfo(33);
-    EXPECT_STREQ(land.GetName(), "flowers");
-    land.ReadInfo(64);
-    EXPECT_STREQ(land.GetName(), "sand");
-    CTileItemType item;
-    item.ReadInfo(5);
-    EXPECT_STREQ(item.GetName(), "dead tree");
-    item.ReadInfo(40);
-    EXPECT_STREQ(item.GetName(), "rock");
+    EXPECT_EQ(LandName(32), ""); // the whole group is replaced
+    EXPECT_EQ(LandName(33), "flowers");
+    EXPECT_EQ(LandName(64), "sand");
+    EXPECT_EQ(ItemName(5), "dead tree");
+    EXPECT_EQ(ItemName(40), "rock");
 }
 
 TEST_F(TileDataTest, MissingAndTruncatedFilesThrow)
