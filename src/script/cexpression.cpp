@@ -370,10 +370,11 @@ int CExpression::ReadRandomSet(char*& cursor)
     // Weights that add up to nothing positive leave nothing to draw from: the first choice.
     if (Wrap(total) <= 0)
         return values[0];
-    int64_t remaining = static_cast<int64_t>(RandomBelow(Wrap(total))) + 1;
+    // The walk wraps around like all other arithmetic of the evaluator.
+    uint32_t remaining = static_cast<uint32_t>(RandomBelow(Wrap(total))) + 1u;
     for (int i = 1; i < count; i += 2) {
-        remaining -= values[i];
-        if (remaining <= 0)
+        remaining -= static_cast<uint32_t>(values[i]);
+        if (Wrap(remaining) <= 0)
             return values[i - 1];
     }
     return values[0];

@@ -156,8 +156,9 @@ bool CScript::Open(const char* path, uint32_t flags)
 
 bool CScript::Close()
 {
+    // The last line stays readable through GetKey and GetArgs (a loader may look at the "EOF" key
+    // after closing); only a pending header goes, since a closed script reads nothing.
     m_headerPending = false;
-    ResetLine();
     return CFileText::Close();
 }
 

@@ -29,6 +29,7 @@ public:
     // Opens the path (or the stored path when absent). A file title without a "." gets ".scp" and the
     // flag OPENF_SCRIPT. A file that cannot be opened is logged at level 4 unless OPENF_QUIET is set.
     bool Open(const char* path = nullptr, uint32_t flags = OPENF_READ) override;
+    // Closes the file; the current key and arguments stay as they were.
     bool Close() override;
     // Forgets the current line and a pending section header, then seeks.
     int64_t Seek(int64_t offset, int origin = SEEK_SET) override;

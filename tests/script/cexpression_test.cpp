@@ -287,6 +287,10 @@ TEST_F(Expression, WeightedSetDrawsByWeight)
     EXPECT_NEAR(tens, draws / 4, draws / 20);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(Evaluate("{10 1 20}").value, 10) << "the last choice has no weight";
+    // The weights add up to 4 around the wrap; taking away the first weight from any draw of 1 to 4
+    // wraps below 0, so the first choice is the only one drawn.
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Evaluate("{10 -2147483648 20 2147483647 30 5}").value, 10) << "the walk wraps around";
 }
 
 TEST_F(Expression, WeightsWithoutPositiveTotalGiveTheFirstChoice)

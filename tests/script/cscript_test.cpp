@@ -225,6 +225,24 @@ TEST(ScriptReader, ReadKeyLineTakesWholeLinesAndStopsAtAHeader)
     EXPECT_STREQ(script.GetKey(), "");
 }
 
+TEST(ScriptReader, CloseKeepsTheLastKeyButNotAPendingHeader)
+{
+    CTempDir dir;
+    CScript script;
+    ASSERT_TRUE(script.Open(dir.WriteFile("t.scp", "[A x]\n[EOF]\n").c_str()));
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_FALSE(script.SeekNextSection());
+    script.Close();
+    EXPECT_STREQ(script.GetKey(), "EOF") << "a loader may check for the end marker after closing";
+
+    ASSERT_TRUE(script.Open(dir.WriteFile("u.scp", "[A]\n[B y]\n").c_str()));
+    ASSERT_TRUE(script.SeekNextSection());
+    EXPECT_FALSE(script.ReadKeyParse());
+    script.Close();
+    EXPECT_FALSE(script.SeekNextSection()) << "a closed script hands out no pending header";
+    EXPECT_STREQ(script.GetKey(), "");
+}
+
 TEST(ScriptReader, SeekForgetsAPendingHeader)
 {
     CTempDir dir;
