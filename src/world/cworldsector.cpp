@@ -19,24 +19,28 @@ CMapBlockArray& CWorldSector::GetMapBlocks() const
 
 bool CWorldSector::LinkRegion(CRegionBase* region)
 {
+    int place = -1;
     for (int i = 0; i < m_Regions.GetCount(); ++i) {
         CRegionBase* held = m_Regions[i];
         if (held == region) {
             g_pLog->LogError("region already linked!\n");
             return false;
         }
-        if (!held->OverlapsRegion(*region))
+        // Past its place the region is still checked against the rest, so that no sector ever
+        // holds two regions with the same rectangles, whatever order they were linked in.
+        if (place >= 0 ? !held->SameRects(*region) : !held->OverlapsRegion(*region))
             continue;
         if (held->SameRects(*region)) {
             g_pLog->LogError("Conflicting region!\n");
             return false;
         }
-        if (region->ContainsRegion(*held))
-            continue;
-        m_Regions.InsertAt(i, region);
-        return true;
+        if (!region->ContainsRegion(*held))
+            place = i;
     }
-    m_Regions.Add(region);
+    if (place >= 0)
+        m_Regions.InsertAt(place, region);
+    else
+        m_Regions.Add(region);
     return true;
 }
 

@@ -98,6 +98,19 @@ TEST_F(SectorLinks, ConflictsAreRefusedAndUnlinked)
     EXPECT_EQ(SectorOrder(0), "Big");
 }
 
+TEST_F(SectorLinks, AnIdenticalRegionBehindTheInsertionPlaceIsStillRefused)
+{
+    Link("Z", {CGRect(0, 0, 30, 5)});
+    Link("Bank", {CGRect(15, 15, 18, 18)});
+    Link("X", {CGRect(0, 0, 1, 1), CGRect(10, 10, 20, 20)});
+    ASSERT_EQ(SectorOrder(0), "X,Z,Bank");
+    m_log.Clear();
+    // The copy's place is in front of X, which overlaps it; the original lies behind that place.
+    EXPECT_EQ(Link("Bank copy", {CGRect(15, 15, 18, 18)}), nullptr);
+    EXPECT_EQ(m_log.GetTexts(), std::vector<std::string>{"Conflicting region!\n"});
+    EXPECT_EQ(SectorOrder(0), "X,Z,Bank");
+}
+
 TEST_F(SectorLinks, MapPlanesSeparateRegions)
 {
     Link("Plane1", {CGRect(0, 0, 10, 10)}, REGTYPE_AREA, 1);

@@ -36,6 +36,16 @@ std::string WorldTest::SaveMap(const std::string& name)
     return m_dir.ReadFile(name);
 }
 
+void WorldTest::ExpectSavesReachAFixedPoint()
+{
+    std::string first = SaveMap("first.scp");
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("first.scp").c_str()));
+    SaveMap("second.scp");
+    ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("second.scp").c_str()));
+    EXPECT_EQ(SaveMap("third.scp"), first);
+}
+
 std::string WorldTest::RegionNames()
 {
     std::string names;

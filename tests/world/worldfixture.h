@@ -23,6 +23,10 @@ protected:
     // Saves the map script and answers the file's bytes (empty when the save failed).
     std::string SaveMap(const std::string& name = "out.scp");
 
+    // Saves the loaded map script, reloads and saves twice more: the third save must equal the first
+    // (the region order flips with every save).
+    void ExpectSavesReachAFixedPoint();
+
     // The regions of the region list from the head, by name, joined by ",".
     static std::string RegionNames();
     // Feeds one key line to a region or location.
