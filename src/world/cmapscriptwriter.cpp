@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t BUFFER_SIZE = 1 << 16;
+constexpr size_t BUFFER_SIZE = 1 << 18;
 
 bool HasDoubleSlash(std::string_view text)
 {
