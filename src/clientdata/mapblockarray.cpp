@@ -16,6 +16,25 @@ int CountBits(uint64_t bits)
     return int((bits * 0x0101010101010101u) >> 56);
 }
 
+// Asks for memory the next steps will touch, so its delay overlaps the work before them.
+inline void PrefetchToRead(const void* memory)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(memory, 0);
+#else
+    (void)memory;
+#endif
+}
+
+inline void PrefetchToWrite(const void* memory)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(memory, 1);
+#else
+    (void)memory;
+#endif
+}
+
 } // namespace
 
 // Never destroyed: arrays that still hold blocks at exit return their tables to it.
@@ -54,8 +73,13 @@ void CMapBlockArray::DestroyAll()
     }
     // A block without statics holds nothing to free: its slot is simply taken back, unread, which
     // spares most of the purge's memory traffic.
-    for (uint64_t used = ~m_freeSlots & m_withStatics; used != 0; used &= used - 1)
-        reinterpret_cast<CVornMapBlock*>(&m_pSlots[std::countr_zero(used)])->~CVornMapBlock();
+    for (uint64_t used = ~m_freeSlots & m_withStatics; used != 0; used &= used - 1) {
+        uint64_t rest = used & (used - 1);
+        if (rest != 0)
+            PrefetchToRead(&m_pSlots[std::countr_zero(rest)]);
+        // Slots hold exactly CVornMapBlock objects: no need to look the destructor up.
+        reinterpret_cast<CVornMapBlock*>(&m_pSlots[std::countr_zero(used)])->CVornMapBlock::~CVornMapBlock();
+    }
     m_freeSlots = ~uint64_t(0);
     m_withStatics = 0;
     m_live = 0;
@@ -74,6 +98,12 @@ CVornMapBlock* CMapBlockArray::CreateBlock(int x, int y)
         return nullptr;
     int slot = std::countr_zero(m_freeSlots);
     m_freeSlots &= m_freeSlots - 1;
+    if (m_freeSlots != 0) {
+        // The slot the sector's next block will take: a load fills its first four cache lines.
+        const char* next = reinterpret_cast<const char*>(&m_pSlots[std::countr_zero(m_freeSlots)]);
+        for (int line = 0; line < 4; ++line)
+            PrefetchToWrite(next + line * 64);
+    }
     return new (&m_pSlots[slot]) CVornMapBlock(x, y);
 }
 
@@ -112,7 +142,7 @@ void CMapBlockArray::DestroyInArray(CVornMapBlock* block)
         int place = PlaceOf(block->x, block->y);
         if (((m_live >> place) & 1) && m_slotOfPlace[place] == slot - m_pSlots)
             m_live &= ~(uint64_t(1) << place);
-        block->~CVornMapBlock();
+        block->CVornMapBlock::~CVornMapBlock();
         m_freeSlots |= uint64_t(1) << (slot - m_pSlots);
         m_withStatics &= ~(uint64_t(1) << (slot - m_pSlots));
     } else {
