@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <queue>
 #include <utility>
 
@@ -31,6 +32,97 @@ double SmoothStep(double edge0, double edge1, double value)
     double t = std::clamp((value - edge0) / (edge1 - edge0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);
 }
+
+// The program opens over the north-west corner of the map, so the land there is laid out by hand
+// instead of being left to the noise: a peninsula with a round bay for a harbour on its west
+// coast, hills in the east and a river valley from them down to the bay. It joins the continent
+// in the south-west; a strait parts it from the continent's north coast further east. The
+// designed land takes over from the noise inside the corner and fades into it at its edges.
+constexpr double kHomeEast = 1300.0, kHomeEastFade = 170.0, kHomeSouthFade = 70.0;
+
+// The south edge of the designed corner: across the neck in the west, then along the strait.
+double HomeSouth(double x)
+{
+    return std::clamp(690.0 - (x - 560.0) * 0.36, 420.0, 690.0);
+}
+
+double SmoothMin(double a, double b, double k)
+{
+    double h = std::max(k - std::fabs(a - b), 0.0) / k;
+    return std::min(a, b) - h * h * k / 4.0;
+}
+
+double DistanceToSegment(double x, double y, double ax, double ay, double bx, double by)
+{
+    double lx = bx - ax, ly = by - ay;
+    double t = std::clamp(((x - ax) * lx + (y - ay) * ly) / (lx * lx + ly * ly), 0.0, 1.0);
+    return std::hypot(x - (ax + t * lx), y - (ay + t * ly));
+}
+
+} // namespace
+
+double CDemoLandscape::HomeWeight(int x, int y)
+{
+    return (1.0 - SmoothStep(kHomeEast, kHomeEast + kHomeEastFade, x)) *
+           (1.0 - SmoothStep(HomeSouth(x), HomeSouth(x) + kHomeSouthFade, y));
+}
+
+double CDemoLandscape::HomeElevation(double x, double y, double wx, double wy, double& ridge)
+{
+    ridge = 0.0;
+    // Cells inland from the designed coastline (negative out at sea), frayed by the noise.
+    double fray = kLand.Fractal(wx * 5.0, wy * 5.0, 6);
+    double west = x - 185.0 - 30.0 * std::sin(y / 130.0);
+    double north = y - 125.0 - 30.0 * std::sin(x / 170.0 + 1.0);
+    double east = 1160.0 + 0.45 * std::max(0.0, y - 230.0) - x;
+    // The strait: its north shore runs from the neck to the north-east; west of it the land goes on.
+    double strait = (560.0 - x) * 0.25 + (575.0 - y) + std::max(0.0, 600.0 - x) * 3.0;
+    double inland = SmoothMin(SmoothMin(SmoothMin(west, north, 200.0), east, 220.0), strait, 220.0);
+    double bx = x + 55.0 * kRiverBend.Gradient(x / 140.0, y / 140.0);
+    double by = y + 55.0 * kRiverBend.Gradient(y / 140.0 + 17.0, x / 140.0);
+    double bay = std::hypot(bx - HOME_BAY_X, by - HOME_BAY_Y) - HOME_BAY_RADIUS;
+    inland = SmoothMin(inland, bay, 60.0) + 55.0 * fray + 60.0 * kLand.Fractal(wx * 1.8 + 5.0, wy * 1.8, 3);
+    if (inland < 0.0)
+        return std::max(inland > -100.0 ? inland * 0.0007 : -0.07 + (inland + 100.0) * 0.0025, -0.9);
+    // Beaches are wide where the land rises slowly.
+    double gentle = 0.5 + 0.5 * kClimate.Gradient(x / 260.0, y / 260.0);
+    double e = 0.22 * (1.0 - std::exp(-inland / (110.0 + 220.0 * gentle))) + 0.04 * fray;
+    double crest = kRidges.Ridged(wx * 6.0, wy * 6.0, 5);
+    double rise = SmoothStep(0.0, 120.0, inland);
+    // Downs along the north coast, and high hills round the head of the valley.
+    double downs = DistanceToSegment(x, y, 430.0, 240.0, 900.0, 210.0);
+    double downsWeight = rise * std::exp(-std::pow(downs / 70.0, 2.0));
+    double hillsWeight =
+        rise * std::exp(-(std::pow((x - 950.0) / 250.0, 2.0) + std::pow((y - 250.0) / 150.0, 2.0)));
+    e += downsWeight * 0.18 + hillsWeight * 0.3;
+    // Rock shows on the crests.
+    ridge = (0.5 * downsWeight + 0.7 * hillsWeight) * crest * crest;
+    e += ridge;
+    // The valley floor falls steadily from the hills to the north-east shore of the bay.
+    const double valley[][2] = {{1060.0, 390.0}, {900.0, 355.0}, {790.0, 335.0},
+                                {620.0, 320.0},  {480.0, 295.0}, {HOME_BAY_X + 60.0, HOME_BAY_Y - 100.0}};
+    double nearest = 1e9, floor = 0.0, along = 0.0;
+    for (size_t i = 0; i + 1 < std::size(valley); ++i) {
+        double ax = valley[i][0], ay = valley[i][1], lx = valley[i + 1][0] - ax, ly = valley[i + 1][1] - ay;
+        double length = std::hypot(lx, ly);
+        double t = std::clamp(((x - ax) * lx + (y - ay) * ly) / (length * length), 0.0, 1.0);
+        double d = std::hypot(x - (ax + t * lx), y - (ay + t * ly));
+        if (d < nearest) {
+            nearest = d;
+            floor = along + t * length;
+        }
+        along += length;
+    }
+    floor = 0.015 + 0.16 * (1.0 - floor / along);
+    double inValley = std::exp(-std::pow(nearest / 70.0, 2.0));
+    if (e > floor) {
+        e += (floor - e) * inValley;
+        ridge *= 1.0 - inValley;
+    }
+    return e;
+}
+
+namespace {
 
 constexpr int kCoarseStep = 4;
 constexpr int kCoarseW = DEMO_SURFACE_WIDTH / kCoarseStep + 2;
@@ -113,6 +205,12 @@ void CDemoLandscape::ShapeRow(int y)
             ridge = mask * r * r * 1.25 * SmoothStep(0.0, 0.14, e);
             e += ridge;
         }
+        double home = HomeWeight(x, y);
+        if (home > 0.0) {
+            double homeRidge = 0.0;
+            e += (HomeElevation(x, y, wx, wy, homeRidge) - e) * home;
+            ridge += (homeRidge - ridge) * home;
+        }
         m_elevation[size_t(y) * DEMO_SURFACE_WIDTH + x] = float(e);
         if (e < 0.0) {
             double depth = -e;
@@ -130,7 +228,8 @@ void CDemoLandscape::ShapeRow(int y)
         }
         double height = HeightOf(e);
         double detail = kDetail.Fractal(px * 9.0, py * 9.0, 3);
-        double warmth = y / double(DEMO_HEIGHT) + 0.12 * blend(&CBroadFields::warmth) + 0.03 * detail;
+        double warmth =
+            Latitude(x, y) / double(DEMO_HEIGHT) + 0.12 * blend(&CBroadFields::warmth) + 0.03 * detail;
         // A fine grain frays the edges between forest and meadow.
         double grain = kDetail.Gradient(px * 48.0 + 7.0, py * 48.0 - 3.0);
         double moisture = blend(&CBroadFields::moisture) + 0.22 * detail + 0.05 * grain;
@@ -210,7 +309,8 @@ void CDemoLandscape::Drain()
         int n = order[i];
         if (m_gridLevel[n] < 0.0f)
             continue;
-        m_drainage[n] += 1;
+        // The mild north-west corner gets more rain.
+        m_drainage[n] += 1 + int(3.0 * HomeWeight((n % GRID_W) * 8 + 4, (n / GRID_W) * 8 + 4));
         if (m_downstream[n] >= 0 && m_gridLevel[m_downstream[n]] >= 0.0f)
             m_drainage[m_downstream[n]] += m_drainage[n];
     }
@@ -372,8 +472,8 @@ void CDemoLandscape::PlantColumns(int firstBlock, int endBlock)
             switch (m_world.Kind(x, y)) {
             case TERRAIN_FOREST:
                 if (r < 0.17 + 0.14 * growth) {
-                    if (y < 700 || z > 40)
-                        item = y < 500 ? ITEM_SNOWY_PINE : ITEM_PINE_TREE;
+                    if (Latitude(x, y) < 700 || z > 40)
+                        item = Latitude(x, y) < 500 ? ITEM_SNOWY_PINE : ITEM_PINE_TREE;
                     else
                         item = pick < 0.6 ? ITEM_OAK_TREE : (pick < 0.85 ? ITEM_BIRCH_TREE : ITEM_PINE_TREE);
                 } else if (r < 0.24 + 0.1 * growth) {

@@ -24,6 +24,14 @@ public:
     // Terrain height for an elevation.
     static double HeightOf(double elevation);
 
+    // The round bay of the north-west corner, where the harbour town stands.
+    static constexpr double HOME_BAY_X = 290.0;
+    static constexpr double HOME_BAY_Y = 400.0;
+    static constexpr double HOME_BAY_RADIUS = 125.0;
+    // How far north a cell lies for its climate: the designed north-west corner is as mild as the
+    // lands further south.
+    static double Latitude(int x, int y) { return y + 900.0 * HomeWeight(x, y); }
+
     // Drainage grid: one node per map block of the surface.
     static constexpr int GRID_W = DEMO_SURFACE_WIDTH / 8;
     static constexpr int GRID_H = DEMO_HEIGHT / 8;
@@ -31,6 +39,11 @@ public:
     int Drainage(int gx, int gy) const { return m_drainage[gy * GRID_W + gx]; }
 
 private:
+    // How much the designed north-west corner replaces the noise at a cell, 0 to 1.
+    static double HomeWeight(int x, int y);
+    // Elevation of the designed corner at a cell (wx, wy: the cell's warped noise coordinates), and
+    // the part of it that rock crests add.
+    static double HomeElevation(double x, double y, double wx, double wy, double& ridge);
     void ShapeRow(int y);
     void Drain();
     void RiverPoint(int node, double& x, double& y) const;

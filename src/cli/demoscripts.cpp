@@ -90,7 +90,7 @@ std::string CDemoScripts::MapScript(bool big) const
         Line(out, "[LOCATION %d]", id++);
         Line(out, "POINT=%s", PointText(location.point).c_str());
         Line(out, "DESCRIPTION=%s", location.name.c_str());
-        Line(out, "CATEGORY=%s", id <= 10 ? "Towns" : "Places");
+        Line(out, "CATEGORY=%s", location.category.c_str());
     }
 
     // Sections of the server's own that the map keeps as they are.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numeric>
 #include <queue>
 
@@ -40,7 +41,15 @@ constexpr CShop kShops[] = {
 constexpr int kShopCount = int(sizeof(kShops) / sizeof(kShops[0]));
 
 constexpr const char* kTownNames[] = {"Talmor",   "Westhaven",  "Brightwater", "Northwatch",
-                                      "Duskvale", "Amberfield", "Oakhollow",   "Saltmere"};
+                                      "Duskvale", "Amberfield", "Oakhollow",   "Fernwick"};
+// Towns of the landmasses the best sites left without one, largest landmass first.
+constexpr const char* kFrontierNames[] = {"Sunreach", "Mistral", "Cormorant", "Thornby"};
+constexpr const char* kHarbourName = "Saltmere";
+
+// Towns keep this far apart (centre to centre).
+constexpr double kTownSpacing = 640.0;
+// A landmass of at least this many blocks has a town of its own.
+constexpr int kTownLandBlocks = 12000;
 constexpr const char* kKeeperNames[] = {"Aldric", "Brenna", "Corwin", "Dara",  "Edmund", "Fiona", "Garrick",
                                         "Helena", "Ivor",   "Jessa",  "Kael",  "Lydia",  "Marek", "Nessa",
                                         "Osric",  "Petra",  "Quinn",  "Rowan", "Sabine", "Tobin"};
@@ -89,6 +98,17 @@ void CDemoTowns::Build()
 
 void CDemoTowns::ChooseSites()
 {
+    CSite harbour{};
+    bool hasHarbour = FindHarbour(harbour);
+    auto farFrom = [&](const CSite& site, const std::vector<CSite>& chosen) {
+        for (const CSite& other : chosen) {
+            double dx = site.x - other.x, dy = site.y - other.y;
+            if (dx * dx + dy * dy < kTownSpacing * kTownSpacing)
+                return false;
+        }
+        return !hasHarbour ||
+               std::hypot(double(site.x - harbour.x), double(site.y - harbour.y)) >= kTownSpacing;
+    };
     const int half = 112;
     std::vector<CSite> candidates;
     for (int y = 320; y < DEMO_HEIGHT - 320; y += 32) {
@@ -110,24 +130,19 @@ void CDemoTowns::ChooseSites()
                     }
                 }
             }
+            // Towns of their own landmass may stand on rougher or narrower ground than the others.
             double landShare = double(land) / samples;
-            if (landShare < 0.72 || high - low > 22 || low < 2 || river > samples / 8)
+            if (landShare < 0.6 || high - low > 36 || low < 2 || river > samples / 8)
                 continue;
             double score = landShare * 2.0 - (high - low) / 22.0 + (river ? 0.9 : 0.0) + (sea ? 0.6 : 0.0) +
                            CDemoRandom::CellFraction(x, y, 0x517E) * 0.3;
-            candidates.push_back({x, y, score, river, sea});
+            candidates.push_back({x, y, score, river, sea, landShare >= 0.72 && high - low <= 22});
         }
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const CSite& a, const CSite& b) { return a.score > b.score; });
     for (const CSite& site : candidates) {
-        bool farEnough = true;
-        for (const CSite& chosen : m_sites) {
-            double dx = site.x - chosen.x, dy = site.y - chosen.y;
-            if (dx * dx + dy * dy < 640.0 * 640.0)
-                farEnough = false;
-        }
-        if (farEnough)
+        if (site.easy && farFrom(site, m_sites))
             m_sites.push_back(site);
         if (m_sites.size() == 8)
             break;
@@ -153,13 +168,125 @@ void CDemoTowns::ChooseSites()
         town.name = i == 0 ? kTownNames[0] : (i == riverTown ? "Stonebridge" : kTownNames[nextName++]);
         int halfWidth = town.capital ? 150 : 84 + int(CDemoRandom::HashCell(i, 1, 0x51) % 30);
         int halfHeight = town.capital ? 120 : 70 + int(CDemoRandom::HashCell(i, 2, 0x51) % 26);
-        const CSite& site = m_sites[i];
-        town.rect = {std::max(site.x - halfWidth, 8), std::max(site.y - halfHeight, 8),
-                     std::min(site.x + halfWidth, DEMO_SURFACE_WIDTH - 8),
-                     std::min(site.y + halfHeight, DEMO_HEIGHT - 8)};
-        town.centre = {site.x, site.y, std::clamp(m_world.Z(site.x, site.y), 2, 60)};
-        m_towns.push_back(town);
+        AddTown(town, m_sites[i], halfWidth, halfHeight);
     }
+    // Then the large landmasses still without a town, and the harbour town last.
+    std::vector<CSite> frontier = FrontierSites(candidates, farFrom);
+    for (size_t i = 0; i < frontier.size() && i < std::size(kFrontierNames); ++i) {
+        CDemoTown town;
+        town.name = kFrontierNames[i];
+        m_sites.push_back(frontier[i]);
+        AddTown(town, frontier[i], 96, 80);
+    }
+    if (hasHarbour) {
+        CDemoTown town;
+        town.name = kHarbourName;
+        town.harbour = true;
+        m_sites.push_back(harbour);
+        AddTown(town, harbour, kHarbourHalfWidth, kHarbourHalfHeight);
+    }
+}
+
+void CDemoTowns::AddTown(CDemoTown& town, const CSite& site, int halfWidth, int halfHeight)
+{
+    town.rect = {std::max(site.x - halfWidth, 8), std::max(site.y - halfHeight, 8),
+                 std::min(site.x + halfWidth, DEMO_SURFACE_WIDTH - 8),
+                 std::min(site.y + halfHeight, DEMO_HEIGHT - 8)};
+    town.centre = {site.x, site.y, std::clamp(m_world.Z(site.x, site.y), 2, 60)};
+    m_towns.push_back(town);
+}
+
+bool CDemoTowns::FindHarbour(CSite& harbour) const
+{
+    // Along rows through the bay, the east shore and the ground behind it; the flattest wins.
+    const int bayX = int(CDemoLandscape::HOME_BAY_X), bayY = int(CDemoLandscape::HOME_BAY_Y);
+    double bestScore = -1e9;
+    for (int y = bayY - 48; y <= bayY + 48; y += 8) {
+        int shore = -1;
+        for (int x = bayX; x < bayX + 300 && shore < 0; ++x) {
+            if (!m_world.IsWater(x, y) && !m_world.IsWater(x + 24, y))
+                shore = x;
+        }
+        if (shore < 0 || !m_world.IsWater(shore - 24, y))
+            continue;
+        int cx = shore + kHarbourHalfWidth - kHarbourReach;
+        int low = 127, high = -127, land = 0, samples = 0;
+        for (int sy = y - kHarbourHalfHeight; sy <= y + kHarbourHalfHeight; sy += 8) {
+            for (int sx = shore; sx <= cx + kHarbourHalfWidth; sx += 8) {
+                ++samples;
+                if (m_world.IsWater(sx, sy))
+                    continue;
+                ++land;
+                low = std::min(low, m_world.Z(sx, sy));
+                high = std::max(high, m_world.Z(sx, sy));
+            }
+        }
+        double score = double(land) / samples - (high - low) / 30.0;
+        if (m_world.IsWater(cx, y) || score <= bestScore)
+            continue;
+        bestScore = score;
+        harbour = {cx, y, score, 0, 1, true};
+    }
+    return bestScore > -1e9;
+}
+
+std::vector<CDemoTowns::CSite>
+CDemoTowns::FrontierSites(const std::vector<CSite>& candidates,
+                          const std::function<bool(const CSite&, const std::vector<CSite>&)>& farFrom) const
+{
+    // Landmasses on the block grid: blocks joined side by side whose centres are not sea.
+    const int w = CDemoLandscape::GRID_W, h = CDemoLandscape::GRID_H;
+    std::vector<int> mass(size_t(w) * h, -1);
+    std::vector<int> sizes;
+    auto land = [&](int node) {
+        int x = (node % w) * 8 + 4, y = (node / w) * 8 + 4;
+        return !m_world.IsWater(x, y) || (m_world.Flags(x, y) & CELL_RIVER);
+    };
+    for (int start = 0; start < w * h; ++start) {
+        if (mass[start] >= 0 || !land(start))
+            continue;
+        int label = int(sizes.size());
+        std::vector<int> stack{start};
+        mass[start] = label;
+        int size = 0;
+        while (!stack.empty()) {
+            int node = stack.back();
+            stack.pop_back();
+            ++size;
+            int gx = node % w, gy = node / w;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int nx = gx + dx, ny = gy + dy;
+                int next = ny * w + nx;
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h && mass[next] < 0 && land(next)) {
+                    mass[next] = label;
+                    stack.push_back(next);
+                }
+            }
+        }
+        sizes.push_back(size);
+    }
+    auto massOf = [&](const CSite& site) { return mass[(site.y / 8) * w + site.x / 8]; };
+    std::vector<bool> settled(sizes.size(), false);
+    for (const CSite& site : m_sites)
+        settled[massOf(site)] = true;
+    std::vector<int> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sizes[a] > sizes[b]; });
+    std::vector<CSite> chosen = m_sites, result;
+    for (int label : order) {
+        if (sizes[label] < kTownLandBlocks)
+            break;
+        if (settled[label])
+            continue;
+        for (const CSite& site : candidates) {
+            if (massOf(site) == label && farFrom(site, chosen)) {
+                chosen.push_back(site);
+                result.push_back(site);
+                break;
+            }
+        }
+    }
+    return result;
 }
 
 void CDemoTowns::Flatten(const CDemoTown& town)
@@ -206,9 +333,11 @@ void CDemoTowns::BuildTown(CDemoTown& town)
     std::sort(columns.begin(), columns.end());
     std::sort(rows.begin(), rows.end());
     for (auto [x, width] : columns)
-        LayStreet(town, true, x, width, width > 3 ? 16 : 0);
+        LayStreet(town, true, x, width, town.harbour ? kHarbourReach : (width > 3 ? 16 : 0));
     for (auto [y, width] : rows)
-        LayStreet(town, false, y, width, width > 3 ? 16 : 0);
+        LayStreet(town, false, y, width, town.harbour ? kHarbourReach : (width > 3 ? 16 : 0));
+    if (town.harbour)
+        BuildQuay(town);
     int plazaHalf = town.capital ? 15 : 10;
     CDemoRect plaza{town.centre.x - plazaHalf, town.centre.y - plazaHalf, town.centre.x + plazaHalf + 1,
                     town.centre.y + plazaHalf + 1};
@@ -258,7 +387,7 @@ void CDemoTowns::BuildTown(CDemoTown& town)
     area.keys.push_back({"EVENTS", town.capital ? "e_town,e_capital" : "e_town"});
     area.keys.push_back({"RESOURCES", "r_default_town"});
     m_world.regions.push_back(area);
-    m_world.locations.push_back({town.centre, town.name + " town centre"});
+    m_world.locations.push_back({town.centre, town.name + " town centre", "Towns"});
 }
 
 void CDemoTowns::LayStreet(const CDemoTown& town, bool vertical, int position, int width, int dock)
@@ -305,6 +434,29 @@ void CDemoTowns::LayStreetCell(int x, int y, int z, int dock, int& sinceLand)
         return;
     }
     m_world.AddFlags(x, y, CELL_BUILT);
+}
+
+void CDemoTowns::BuildQuay(const CDemoTown& town)
+{
+    // Planks along the water's edge from one end of the town to the other, the piers reach out from them.
+    const CDemoRect& r = town.rect;
+    std::vector<std::pair<int, int>> quay;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (!m_world.IsWater(x, y) || (m_world.Flags(x, y) & (CELL_RIVER | CELL_BUILT)))
+                continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                if (!m_world.IsWater(x + dx, y + dy)) {
+                    quay.push_back({x, y});
+                    break;
+                }
+            }
+        }
+    }
+    for (auto [x, y] : quay) {
+        m_world.AddStatic(x, y, ITEM_DOCK, town.centre.z);
+        m_world.AddFlags(x, y, CELL_BUILT);
+    }
 }
 
 void CDemoTowns::BuildPlaza(const CDemoTown& town, const CDemoRect& plaza)

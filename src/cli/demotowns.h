@@ -8,6 +8,7 @@
 #include "cli/demorandom.h"
 #include "cli/demoworld.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct CDemoTown
     CDemoRect rect;
     CDemoPoint centre;
     bool capital = false;
+    bool harbour = false; // on the bay of the north-west corner, with piers out into it
     int buildings = 0;
 };
 
@@ -42,15 +44,27 @@ private:
         int x, y;
         double score;
         int river, sea;
+        bool easy; // level and open enough for any town
     };
 
+    // The harbour town's grounds reach this far out over the water, for its piers.
+    static constexpr int kHarbourReach = 30;
+    static constexpr int kHarbourHalfWidth = 100;
+    static constexpr int kHarbourHalfHeight = 80;
+
     void ChooseSites();
+    void AddTown(CDemoTown& town, const CSite& site, int halfWidth, int halfHeight);
+    bool FindHarbour(CSite& harbour) const;
+    std::vector<CSite>
+    FrontierSites(const std::vector<CSite>& candidates,
+                  const std::function<bool(const CSite&, const std::vector<CSite>&)>& farFrom) const;
     void BuildTown(CDemoTown& town);
     void Flatten(const CDemoTown& town);
     // A street from the centre to both ends of the town; over the sea it goes on as a pier of at
     // most `dock` cells, over rivers as a bridge.
     void LayStreet(const CDemoTown& town, bool vertical, int position, int width, int dock);
     void LayStreetCell(int x, int y, int z, int dock, int& sinceLand);
+    void BuildQuay(const CDemoTown& town);
     void BuildPlaza(const CDemoTown& town, const CDemoRect& plaza);
     void BuildBlock(CDemoTown& town, const CDemoRect& block, const CDemoRect& plaza, int& shopIndex);
     bool IsFreeGround(const CDemoRect& rect) const;

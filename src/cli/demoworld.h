@@ -65,6 +65,7 @@ struct CDemoNamedPoint
 {
     CDemoPoint point;
     std::string name;
+    std::string category = "Places"; // of a location
 };
 
 // An item or character of the world script. Items inside a container name its serial.
