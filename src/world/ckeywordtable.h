@@ -1,9 +1,10 @@
-// A keyword table indexed by the first letter of its keywords: the answer of FindKeyword (and, for a
-// sorted table, of FindKeywordSorted) with one or two comparisons instead of a walk or a search,
-// since a key can only equal keywords that begin with its own letter. For tables of at most 32
-// entries, which every key table of the world model is.
+// A keyword table indexed by the first letter and the length of its keywords: the answer of
+// FindKeyword (and, for a sorted table, of FindKeywordSorted) with one or two comparisons instead of
+// a walk or a search, since a key can only equal keywords of its own first letter and length. For tables of
+// at most 32 entries, which every key table of the world model is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CKeywordTable
@@ -19,4 +20,5 @@ public:
 private:
     const char* const* m_table;
     uint32_t m_entries[256] = {}; // folded first byte -> entries beginning with it, one bit each
+    size_t m_lengths[MAX_ENTRIES] = {};
 };

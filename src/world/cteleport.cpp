@@ -8,7 +8,7 @@
 
 CTeleport::CTeleport(char* line)
 {
-    const char* name;
+    std::string_view name;
     if (ReadPlainTeleportLine(line, *this, m_ptDst, name)) {
         m_sName = name;
         return;

@@ -2,6 +2,8 @@
 
 #include "foundation/textutil.h"
 
+#include <cstring>
+
 namespace {
 
 // Longest run of digits read directly: nine digits cannot overflow, whatever the sign.
@@ -71,7 +73,7 @@ int ParseRectText(CGRect& rect, const char* text)
     return 4;
 }
 
-bool ReadPlainTeleportLine(char* line, CPointBase& source, CPointBase& dest, const char*& name)
+bool ReadPlainTeleportLine(char* line, CPointBase& source, CPointBase& dest, std::string_view& name)
 {
     int32_t from[4];
     int32_t to[4];
@@ -85,6 +87,12 @@ bool ReadPlainTeleportLine(char* line, CPointBase& source, CPointBase& dest, con
         return false;
     SetPoint(source, from, fromCount);
     SetPoint(dest, to, toCount);
-    name = *end == '=' ? TrimWhiteSpace(line + (end - line) + 1) : end;
+    name = {};
+    if (*end == '=') {
+        // As TrimWhiteSpace, keeping the length it finds.
+        char* first = SkipWhiteSpace(line + (end - line) + 1);
+        name = std::string_view(
+            first, static_cast<size_t>(TrimTrailingWhiteSpace(first, static_cast<int>(std::strlen(first)))));
+    }
     return true;
 }

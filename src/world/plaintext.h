@@ -8,6 +8,8 @@
 #include "foundation/cgrect.h"
 #include "foundation/cpointbase.h"
 
+#include <string_view>
+
 // As point.ParseText(text); answers the number of parts read.
 int ParsePointText(CPointBase& point, char* text);
 // As rect.ParseText(text), which normalises (and clips a CRectMap).
@@ -15,4 +17,4 @@ int ParseRectText(CGRect& rect, const char* text);
 // A line "source=destination" or "source=destination=name" whose two points have the plain form:
 // the points and the name (trimmed, in the line) as SplitArgs at "=" and ParseText give them.
 // False, with nothing changed, for a line of any other form.
-bool ReadPlainTeleportLine(char* line, CPointBase& source, CPointBase& dest, const char*& name);
+bool ReadPlainTeleportLine(char* line, CPointBase& source, CPointBase& dest, std::string_view& name);

@@ -137,7 +137,7 @@ TEST(PlainText, TeleporterLinesReadAsTheGeneralSplitterReadsThem)
         std::string fastText = text;
         CPointBase source;
         CPointBase dest;
-        const char* name = nullptr;
+        std::string_view name;
         if (!ReadPlainTeleportLine(fastText.data(), source, dest, name))
             continue;
         ++taken;
@@ -151,7 +151,7 @@ TEST(PlainText, TeleporterLinesReadAsTheGeneralSplitterReadsThem)
         generalDest.ParseText(parts[1]);
         EXPECT_EQ(Show(source), Show(generalSource)) << "'" << text << "'";
         EXPECT_EQ(Show(dest), Show(generalDest)) << "'" << text << "'";
-        EXPECT_STREQ(name, count == 3 ? parts[2] : "") << "'" << text << "'";
+        EXPECT_EQ(name, count == 3 ? parts[2] : "") << "'" << text << "'";
     }
     EXPECT_GT(taken, 100) << "the plain form should come up among the samples";
 }
