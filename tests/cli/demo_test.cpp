@@ -409,6 +409,100 @@ TEST(DemoWorld, ShopsShowTheirRoomsWhenTheRoofIsClippedAway)
     EXPECT_GE(shops, 30);
 }
 
+TEST(DemoWorld, FirstWindowShowsAHarbourTownOnAWoodedHillyCoast)
+{
+    // The program opens at cell 0,0 with one cell a pixel: about this much of the map shows first.
+    const int width = 1100, height = 550;
+    std::string folder = SharedDemoFolder();
+    CClientData data(folder);
+    std::map<std::string, int> terrain, statics;
+    int highest = -128, inlandWater = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::string name = data.LandName(data.Terrain(x, y));
+            ++terrain[name];
+            highest = std::max(highest, data.TerrainZ(x, y));
+            // The sea lies at -5; rivers and lakes lie above it.
+            inlandWater += name.find("water") != std::string::npos && data.TerrainZ(x, y) > -5;
+        }
+    }
+    for (int bx = 0; bx * 8 < width; ++bx) {
+        for (int by = 0; by * 8 < height; ++by) {
+            std::string records = data.BlockStatics(MulBlockNumber(bx, by));
+            for (size_t at = 0; at + 7 <= records.size(); at += 7)
+                ++statics[data.ItemName(U16(records, at))];
+        }
+    }
+    int land = terrain["grass"] + terrain["forest floor"] + terrain["sand"];
+    int sea = terrain["deep water"] + terrain["water"] + terrain["shallow water"];
+    EXPECT_GT(land, width * height / 4);
+    EXPECT_GT(sea, width * height / 8);
+    EXPECT_GT(terrain["forest floor"], 10000);
+    EXPECT_GT(terrain["cobblestones"], 1000);
+    EXPECT_GT(terrain["dirt road"], 100);
+    EXPECT_GT(inlandWater, 1000);
+    EXPECT_GE(highest, 50);
+    EXPECT_GT(statics["dock planks"], 200);
+    EXPECT_GT(statics["stone bridge"] + statics["wooden bridge"], 0);
+    EXPECT_GT(statics["oak tree"] + statics["birch tree"] + statics["pine tree"], 5000);
+    EXPECT_GT(statics["red roof tiles"] + statics["slate roof"] + statics["thatch roof"], 0);
+    // And the town there is in the map script.
+    int towns = 0;
+    for (const CSection& section : ParseScript(ReadWholeFile(Path(folder, "talmormap.scp")))) {
+        if (section.name != "AREA" || section.Values("GROUP") != std::vector<std::string>{"Towns"})
+            continue;
+        std::vector<int> r = Numbers(section.Values("RECT").at(0));
+        towns += r[2] <= width && r[3] <= height;
+    }
+    EXPECT_EQ(towns, 1);
+}
+
+TEST(DemoWorld, PrintedTownsHaveTheirAreaMoongateAndLocationInTheMapScript)
+{
+    std::string folder = SharedDemoFolder();
+    std::vector<CSection> sections = ParseScript(ReadWholeFile(Path(folder, "talmormap.scp")));
+    std::map<std::string, std::string> areaPoints, locationPoints, locationCategories;
+    std::set<std::string> moongateRooms, moongates;
+    for (const CSection& section : sections) {
+        if (section.name == "AREA" && section.Values("GROUP") == std::vector<std::string>{"Towns"})
+            areaPoints[section.args] = section.Values("P").at(0);
+        else if (section.name == "ROOM" && section.Values("GROUP") == std::vector<std::string>{"Moongates"})
+            moongateRooms.insert(section.args);
+        else if (section.name == "LOCATION")
+            for (const std::string& description : section.Values("DESCRIPTION")) {
+                locationPoints[description] = section.Values("POINT").at(0);
+                locationCategories[description] = section.Values("CATEGORY").at(0);
+            }
+        else if (section.name == "MOONGATES")
+            for (const std::string& line : section.lines)
+                moongates.insert(line.substr(line.find('=') + 1));
+    }
+    // "  town NAME at X,Y,Z (N buildings)"
+    std::istringstream printed(ReadWholeFile(Path(folder, kDemoOutputName)));
+    std::set<std::string> names;
+    std::string line;
+    while (std::getline(printed, line)) {
+        if (line.rfind("  town ", 0) != 0)
+            continue;
+        size_t at = line.find(" at "), open = line.find(" (");
+        ASSERT_NE(at, std::string::npos) << line;
+        std::string name = line.substr(7, at - 7), point = line.substr(at + 4, open - at - 4);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(names.insert(name).second) << "two towns of one name";
+        EXPECT_EQ(areaPoints[name], point);
+        EXPECT_EQ(locationPoints[name + " town centre"], point);
+        EXPECT_EQ(locationCategories[name + " town centre"], "Towns");
+        EXPECT_TRUE(moongateRooms.count(name + " Moongate"));
+        EXPECT_TRUE(moongates.count(name + " Moongate"));
+    }
+    EXPECT_GE(names.size(), 10u);
+    EXPECT_EQ(areaPoints.size(), names.size());
+    int townLocations = 0;
+    for (const auto& [description, category] : locationCategories)
+        townLocations += category == "Towns";
+    EXPECT_EQ(townLocations, int(names.size())) << "only town centres are filed under Towns";
+}
+
 TEST(DemoWorld, VersionPatchesChangeMapTerrainStaticsAndTileNames)
 {
     CClientData data(SharedDemoFolder());

@@ -83,6 +83,7 @@ const std::string& SharedDemoFolder()
         fs::path part = target.string() + ".part" + std::to_string(getpid());
         CToolResult result = RunTool({"demo", part.string()});
         EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::ofstream(part / kDemoOutputName, std::ios::binary) << result.out;
         fs::rename(part, target, ignored);
         if (ignored) // another test process finished first
             fs::remove_all(part, ignored);

@@ -17,8 +17,10 @@ struct CToolResult
 // The tool with the given arguments; its output is captured.
 CToolResult RunTool(const std::vector<std::string>& args);
 
-// The folder of the demo world written by `talmormap-tool demo` (a failure fails the test).
+// The folder of the demo world written by `talmormap-tool demo` (a failure fails the test). What
+// the tool printed lies beside the world's files, in kDemoOutputName.
 const std::string& SharedDemoFolder();
+constexpr const char* kDemoOutputName = "demo-output.txt";
 
 // Whole content of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::string& path);
