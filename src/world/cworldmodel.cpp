@@ -167,6 +167,15 @@ int CWorldModel::GetCharCount() const
     return count;
 }
 
+bool CWorldModel::OpenScript(CScript& script, const char* path)
+{
+    if (!script.Open(path, OPENF_SCRIPT))
+        return false;
+    m_lFileLength = script.GetLength();
+    m_iSectionsRead = 0;
+    return true;
+}
+
 void CWorldModel::ReportProgress(CScript& script)
 {
     ++m_iSectionsRead;
@@ -199,12 +208,10 @@ bool CWorldModel::LoadMapScript(const char* path)
 {
     ClearMapScript();
     CScript script;
-    if (!script.Open(path, OPENF_SCRIPT)) {
+    if (!OpenScript(script, path)) {
         Notify([](CWorldObserver& o) { o.OnMapScriptLoaded(false); });
         return false;
     }
-    m_lFileLength = script.GetLength();
-    m_iSectionsRead = 0;
 
     static const CKeywordTable s_sections(s_MapSections, SC_QTY);
     while (script.SeekNextSection()) {
@@ -317,12 +324,10 @@ bool CWorldModel::LoadWorldScript(const char* path)
 {
     ClearWorldObjects();
     CScript script;
-    if (!script.Open(path, OPENF_SCRIPT)) {
+    if (!OpenScript(script, path)) {
         Notify([](CWorldObserver& o) { o.OnWorldScriptLoaded(false); });
         return false;
     }
-    m_lFileLength = script.GetLength();
-    m_iSectionsRead = 0;
 
     while (script.SeekNextSection()) {
         ReportProgress(script);

@@ -96,6 +96,8 @@ private:
     };
 
     template <class Call> void Notify(Call call);
+    // Opens a script for reading (the reader logs one that cannot be opened) and resets the progress.
+    bool OpenScript(CScript& script, const char* path);
     void ReportProgress(CScript& script);
 
     // Declared first so that they outlive everything that refers to them on destruction.
