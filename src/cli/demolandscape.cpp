@@ -77,17 +77,19 @@ double CDemoLandscape::HomeElevation(double x, double y, double wx, double wy, d
     double east = 1160.0 + 0.45 * std::max(0.0, y - 230.0) - x;
     // The strait: its north shore runs from the neck to the north-east; west of it the land goes on.
     double strait = (560.0 - x) * 0.25 + (575.0 - y) + std::max(0.0, 600.0 - x) * 3.0;
-    double inland = SmoothMin(SmoothMin(SmoothMin(west, north, 200.0), east, 220.0), strait, 220.0);
+    double outline = SmoothMin(SmoothMin(SmoothMin(west, north, 200.0), east, 220.0), strait, 220.0);
     double bx = x + 55.0 * kRiverBend.Gradient(x / 140.0, y / 140.0);
     double by = y + 55.0 * kRiverBend.Gradient(y / 140.0 + 17.0, x / 140.0);
     double bay = std::hypot(bx - HOME_BAY_X, by - HOME_BAY_Y) - HOME_BAY_RADIUS;
-    inland = SmoothMin(inland, bay, 60.0) + 55.0 * fray + 60.0 * kLand.Fractal(wx * 1.8 + 5.0, wy * 1.8, 3);
+    double inland =
+        SmoothMin(outline, bay, 60.0) + 55.0 * fray + 60.0 * kLand.Fractal(wx * 1.8 + 5.0, wy * 1.8, 3);
+    // Out at sea the bottom shelves gently as far as the middle of the bay, then falls away.
     if (inland < 0.0)
-        return std::max(inland > -100.0 ? inland * 0.0007 : -0.07 + (inland + 100.0) * 0.0025, -0.9);
+        return std::max(inland > -140.0 ? inland * 0.0006 : -0.084 + (inland + 140.0) * 0.0025, -0.9);
     // Beaches are wide where the land rises slowly.
     double gentle = 0.5 + 0.5 * kClimate.Gradient(x / 260.0, y / 260.0);
     double e = 0.22 * (1.0 - std::exp(-inland / (110.0 + 220.0 * gentle))) + 0.04 * fray;
-    double crest = kRidges.Ridged(wx * 6.0, wy * 6.0, 5);
+    double crest = kRidges.Ridged(wx * 7.5, wy * 7.5, 5);
     double rise = SmoothStep(0.0, 120.0, inland);
     // Downs along the north coast, and high hills round the head of the valley.
     double downs = DistanceToSegment(x, y, 430.0, 240.0, 900.0, 210.0);
@@ -96,7 +98,7 @@ double CDemoLandscape::HomeElevation(double x, double y, double wx, double wy, d
         rise * std::exp(-(std::pow((x - 950.0) / 250.0, 2.0) + std::pow((y - 250.0) / 150.0, 2.0)));
     e += downsWeight * 0.18 + hillsWeight * 0.3;
     // Rock shows on the crests.
-    ridge = (0.5 * downsWeight + 0.7 * hillsWeight) * crest * crest;
+    ridge = (0.5 * downsWeight + 0.6 * hillsWeight) * crest * crest;
     e += ridge;
     // The valley floor falls steadily from the hills to the north-east shore of the bay.
     const double valley[][2] = {{1060.0, 390.0}, {900.0, 355.0}, {790.0, 335.0},
@@ -233,6 +235,8 @@ void CDemoLandscape::ShapeRow(int y)
         // A fine grain frays the edges between forest and meadow.
         double grain = kDetail.Gradient(px * 48.0 + 7.0, py * 48.0 - 3.0);
         double moisture = blend(&CBroadFields::moisture) + 0.22 * detail + 0.05 * grain;
+        // Woods and meadows take turns more often in the designed corner.
+        moisture += home * 0.3 * kMoisture.Fractal(px * 5.0 + 9.0, py * 5.0, 3);
         bool cold = warmth < 0.17;
         bool hot = warmth > 0.8;
         EDemoTerrain kind;
