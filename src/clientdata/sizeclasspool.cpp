@@ -1,5 +1,7 @@
 #include "clientdata/sizeclasspool.h"
 
+#include <bit>
+
 CSizeClassPool::CSizeClassPool()
 {
     for (int k = 0; k < 8; ++k)
@@ -14,10 +16,8 @@ void CSizeClassPool::Trim()
 
 int CSizeClassPool::ClassOf(size_t size)
 {
-    int k = 0;
-    while ((size_t(16) << k) < size)
-        ++k;
-    return k;
+    // The smallest k with 16 << k >= size.
+    return size <= 16 ? 0 : int(std::bit_width(size - 1)) - 4;
 }
 
 void* CSizeClassPool::Allocate(size_t size)

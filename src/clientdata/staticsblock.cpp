@@ -24,6 +24,8 @@ void CVornStaticsBlock::TrimStaticsStorage()
 
 void CVornStaticsBlock::FreeStatics()
 {
+    if (m_pStatics == nullptr)
+        return;
     StaticsPool().Free(m_pStatics, m_dwStaticsBytes);
     m_pStatics = nullptr;
     m_dwStaticsBytes = 0;
