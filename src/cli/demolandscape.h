@@ -1,6 +1,7 @@
 // The natural landscape of the demo world's surface: continents and islands from warped noise,
 // mountain ranges, climate belts (tundra in the north, desert and jungle in the south), rivers and
-// lakes from a drainage model, and the plants and rocks that grow on it.
+// lakes from a drainage model, and the plants and rocks that grow on it. The north-west corner,
+// where the program's first view opens, is shaped by design: a peninsula with a harbour bay.
 #pragma once
 
 #include "cli/demoworld.h"

@@ -1,7 +1,9 @@
-// The settlements of the demo world: towns with streets, plazas, houses and shops (walls and floors
-// at street level, roofs above), docks and bridges where streets meet water, fields and moongates
-// outside, and roads with bridges between the towns. Every building becomes a room of its town's
-// area, and shops get their keeper and a stocked chest in the world script.
+// The settlements of the demo world: towns on the best sites, a harbour town in the north-west
+// corner where the program opens, and one town on each large landmass still without one. Towns
+// have streets, plazas, houses and shops (walls and floors at street level, roofs above), docks
+// and bridges where streets meet water, fields and moongates outside, and roads with bridges
+// between them. Every building becomes a room of its town's area, and shops get their keeper and
+// a stocked chest in the world script.
 #pragma once
 
 #include "cli/demolandscape.h"
@@ -54,7 +56,9 @@ private:
 
     void ChooseSites();
     void AddTown(CDemoTown& town, const CSite& site, int halfWidth, int halfHeight);
+    // The site on the east shore of the north-west bay, with the water within reach of the piers.
     bool FindHarbour(CSite& harbour) const;
+    // One site on each large landmass that holds none yet, largest landmass first.
     std::vector<CSite>
     FrontierSites(const std::vector<CSite>& candidates,
                   const std::function<bool(const CSite&, const std::vector<CSite>&)>& farFrom) const;
