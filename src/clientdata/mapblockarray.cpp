@@ -153,9 +153,10 @@ void CMapBlockArray::DestroyInArray(CVornMapBlock* block)
 void CMapBlockArray::ReleaseElements(CVornMapBlock** first, int count)
 {
     for (int i = 0; i < count; ++i) {
-        CVornMapBlock* block = first[i];
-        first[i] = nullptr;
-        DestroyInArray(block);
+        if (CVornMapBlock* block = first[i]) {
+            first[i] = nullptr;
+            DestroyInArray(block);
+        }
     }
     ReturnSlotsWhenUnused();
 }
