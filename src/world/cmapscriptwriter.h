@@ -1,8 +1,8 @@
 // Writes a map script through a save file: raw text, section headers and key lines, each line
 // ended with CR LF. Lines are written so that reading the file back gives exactly what was written
 // (a save of a loaded save is the same file):
-// - a line is cut to 1022 characters (the writer's limit) and loses trailing white space, which a
-//   reader drops anyway; a line that would read back as nothing is not written;
+// - a line is cut to 1023 characters (the writer's limit) and keeps its line end; it loses
+//   trailing white space, which a reader drops anyway; a line that would read back as nothing is not written;
 // - a key line that would begin with "[" gets one leading space, so it is not taken for a header;
 // - a key whose value would be cut away entirely is not written (it would read back as no key);
 // - a header whose name or arguments would not read back as given is written "NAME=args".
@@ -23,7 +23,7 @@ class CMapScriptWriter
 {
 public:
     // Longest line written, without its line end.
-    static constexpr int MAX_LINE = 1022;
+    static constexpr int MAX_LINE = 1023;
     // Longest header text between "[" and "]".
     static constexpr int MAX_HEADER = 1023;
 

@@ -149,15 +149,16 @@ TEST_F(MapScriptSave, LongLinesAreCutToTheWritersLimit)
 {
     std::string held(1500, 'h');
     std::string name(1100, 'n');
-    ASSERT_TRUE(LoadMap("[HELD]\n" + held + "\n" + std::string(1030, ' ') + "x\n" + std::string(1019, 'c') +
+    ASSERT_TRUE(LoadMap("[HELD]\n" + held + "\n" + std::string(1030, ' ') + "x\n" + std::string(1020, 'c') +
                         "   tail\n" + "[AREA " + name + "]\nRECT=0,0,5,5\nTAG.long=" +
                         std::string(1100, 'v') + "\nTAG." + std::string(1030, 'k') + "=value\n"));
     std::string body = Body(SaveMap());
-    EXPECT_NE(body.find("\r\n" + std::string(1022, 'h') + "\r\n"), std::string::npos);
-    EXPECT_EQ(body.find(std::string(1023, 'h')), std::string::npos);
-    EXPECT_NE(body.find("\r\n" + std::string(1019, 'c') + "\r\n"), std::string::npos) << "cut, then trimmed";
+    EXPECT_NE(body.find("\r\n" + std::string(1023, 'h') + "\r\n"), std::string::npos)
+        << "cut to 1023 characters, the line end kept";
+    EXPECT_EQ(body.find(std::string(1024, 'h')), std::string::npos);
+    EXPECT_NE(body.find("\r\n" + std::string(1020, 'c') + "\r\n"), std::string::npos) << "cut, then trimmed";
     EXPECT_NE(body.find("\r\n[AREA " + std::string(1018, 'n') + "]\r\n"), std::string::npos);
-    EXPECT_NE(body.find("\r\nTAG.long=" + std::string(1013, 'v') + "\r\n"), std::string::npos);
+    EXPECT_NE(body.find("\r\nTAG.long=" + std::string(1014, 'v') + "\r\n"), std::string::npos);
     EXPECT_EQ(body.find("kkkk"), std::string::npos) << "a key whose value would be cut away is not written";
     EXPECT_EQ(body.find(std::string(1000, ' ')), std::string::npos)
         << "a line of blanks reads back as nothing";
