@@ -11,7 +11,7 @@ export TM_DEMO_DIR=$TM_ROOT/build/demo TM_DEMO_BIG_DIR=$TM_ROOT/build/demo-big Q
 [ -f "$TM_DEMO_DIR/talmormap.scp" ] || "$tool" demo "$TM_DEMO_DIR"
 [ -f "$TM_DEMO_BIG_DIR/talmormap.scp" ] || "$tool" demo --big "$TM_DEMO_BIG_DIR"
 for bench in build/release/bench/bench_*; do
-  [ -x "$bench" ] || continue
+  [ -f "$bench" ] && [ -x "$bench" ] || continue
   echo "== ${bench##*/}"
   "$bench"
 done

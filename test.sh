@@ -18,7 +18,7 @@ ctest --test-dir build/sanitize --output-on-failure -j "$TM_JOBS"
 # Fuzz smoke run: a few seconds per target, starting from its seeds when it has some.
 shopt -s nullglob
 for target in build/sanitize/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=${target##*/fuzz_}
   work=build/sanitize/fuzz-corpus/$name
   mkdir -p "$work"
