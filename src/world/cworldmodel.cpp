@@ -273,8 +273,11 @@ bool CWorldModel::SaveMapScript(const char* path) const
         target += ".scp";
 
     CSaveFile file;
-    if (!file.Open(target))
+    if (!file.Open(target)) {
+        // The script writer's open reports a file it cannot open as the reader does.
+        g_pLog->LogEvent(LOGL_MISSING, "'%s' not found...\n", target.GetPtr());
         return false;
+    }
     CMapScriptWriter writer(file);
     writer.WriteRaw(s_Banner);
 

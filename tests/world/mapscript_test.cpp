@@ -186,9 +186,15 @@ TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
     std::string old = "old contents\r\n";
     std::string target = m_dir.WriteFile("map.scp", old);
 
-    // A folder that does not exist.
-    EXPECT_FALSE(g_World.SaveMapScript(m_dir.FilePath("missing/map.scp").c_str()));
+    // A folder that does not exist: reported as the script writer reports a file it cannot open.
+    m_log.Clear();
+    EXPECT_FALSE(g_World.SaveMapScript(m_dir.FilePath("missing/map").c_str()));
+    EXPECT_EQ(m_log.GetTexts(),
+              std::vector<std::string>{"'" + m_dir.FilePath("missing/map.scp") + "' not found...\n"});
+    EXPECT_EQ(m_log.GetLines()[0].level, LOGL_MISSING);
+    m_log.Clear();
     EXPECT_FALSE(g_World.SaveMapScript(m_dir.FilePath("").c_str())) << "a path without a file title";
+    EXPECT_EQ(m_log.GetCount(), 0) << "no message without a file title";
 
     // A full disk: the file size limit makes the writes fail part way.
     for (int i = 0; i < 2000; ++i) {
