@@ -22,6 +22,13 @@ int ClampToBlock(int value, int size)
     return std::clamp(value, 0, size - 1) & ~(BLOCK_SIZE - 1);
 }
 
+// Cells, in whole blocks, that cover `pixels` at the zoom. A cell cut by the window's edge counts:
+// without it the last pixels of the window would never be painted.
+int CellsToCover(int pixels)
+{
+    return ((pixels * 32 + Zoom() - 1) / Zoom() + 7) & ~7;
+}
+
 } // namespace
 
 CPointMap CMapViewState::ScreenToMap(int px, int py) const
@@ -73,8 +80,8 @@ void CMapViewState::RebuildImage()
     MapImage.Free();
     if (ClientWidth == 0)
         return;
-    ViewWidth = (ClientWidth * 32 / Zoom() + 7) & ~7;
-    ViewHeight = (ClientHeight * 32 / Zoom() + 7) & ~7;
+    ViewWidth = CellsToCover(ClientWidth);
+    ViewHeight = CellsToCover(ClientHeight);
     bool allocated = MapImage.Reallocate(ViewWidth, ViewHeight);
     SetScrollBars(ViewWidth, ViewHeight, allocated ? MAP_SIZE_X : 0, allocated ? MAP_SIZE_Y : 0);
     UpdateScroll(false);

@@ -61,17 +61,16 @@ protected:
 
 } // namespace
 
-TEST_F(MapViewStateTest, ViewSizeInCellsFollowsClientSizeAndZoom)
+TEST_F(MapViewStateTest, ViewSizeInCellsCoversEveryPixelOfTheClientArea)
 {
     struct Case
     {
         int zoom, width, height, viewWidth, viewHeight;
     };
     const Case cases[] = {
-        {32, 640, 480, 640, 480},
-        {48, 640, 480, 432, 320},
-        {256, 640, 480, 80, 64},
-        {64, 2, 17, 8, 8},
+        {32, 640, 480, 640, 480}, {48, 640, 480, 432, 320},
+        {256, 640, 480, 80, 64},  {64, 2, 17, 8, 16}, // 8.5 cells high: the cut cell counts
+        {64, 641, 481, 328, 248}, {256, 1030, 647, 136, 88},
     };
     for (const Case& c : cases) {
         g_MapSettings.Zoom = c.zoom;
@@ -203,7 +202,7 @@ TEST_F(MapViewStateTest, SetZoomRoundsDownToSixteenRebuildsAndRepaints)
     view.Open(640, 480);
     view.SetZoom(200);
     EXPECT_EQ(g_MapSettings.Zoom, 192);
-    EXPECT_EQ(view.ViewWidth, (640 * 32 / 192 + 7) & ~7);
+    EXPECT_EQ(view.ViewWidth, 112); // 106.7 cells
     EXPECT_EQ(view.zoomChanges, 1);
     EXPECT_EQ(view.invalidations, 1);
     // Values outside the scale stay on it, so no division by a zero zoom can follow.
