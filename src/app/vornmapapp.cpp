@@ -2,13 +2,13 @@
 
 #include "app/commandids.h"
 #include "app/commandline.h"
-#include "paint/coretext.h"
 #include "app/mainframe.h"
 #include "app/settingsstore.h"
 #include "app/viewcontrolslink.h"
 #include "app/vornmapdoc.h"
 #include "app/vornmapview.h"
 #include "clientdata/clientfiles.h"
+#include "paint/coretext.h"
 #include "paint/talmormapresources.h"
 #include "tools/mapviewctl.h"
 #include "world/mapsettings.h"
@@ -176,6 +176,16 @@ void CVornMapApp::RegisterCommands()
     CMainFrame& frame = *m_pMainFrame;
     frame.SetCommandHandler(Cmd::FileNew, [this]() { OnFileNew(); });
     frame.SetCommandHandler(Cmd::ViewControls, [this]() { OnViewControls(); });
+    // The save commands are enabled by their change flags.
+    frame.SetCommandHandler(
+        Cmd::SaveMapScript, [this]() { m_pDocument->OnSaveMapScript(); },
+        []() { return g_MapSettings.MapChanged; });
+    frame.SetCommandHandler(
+        Cmd::SaveWorldScript, [this]() { m_pDocument->OnSaveWorldScript(); },
+        []() { return g_MapSettings.WorldChanged; });
+    frame.SetCommandHandler(
+        Cmd::SaveVerData, [this]() { m_pDocument->OnSaveVerData(); },
+        []() { return g_MapSettings.VerDataChanged; });
     frame.SetCommandHandler(Cmd::Refresh, [this]() {
         if (CVornMapView* view = GetView())
             view->RefreshView();

@@ -1,10 +1,11 @@
 #include "app/vornmapdoc.h"
 
-#include "paint/coretext.h"
 #include "app/vornmapapp.h"
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"
+#include "foundation/cgfile.h"
 #include "foundation/cvornerror.h"
+#include "paint/coretext.h"
 #include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
@@ -61,12 +62,39 @@ QString CVornMapDoc::GetTitle() const
     return QFileInfo(ToQString(g_MapSettings.MapScp)).fileName();
 }
 
-void CVornMapDoc::SaveChanges()
+void CVornMapDoc::OnSaveMapScript()
 {
-    if (!g_MapSettings.MapChanged)
-        return;
     if (g_World.SaveMapScript(g_MapSettings.MapScp.c_str()))
         g_MapSettings.MapChanged = false;
     else
         CVornMapApp::Get()->MessageBox(QStringLiteral("Error on map save"), QMessageBox::Critical);
+}
+
+void CVornMapDoc::OnSaveWorldScript()
+{
+    if (g_World.SaveWorldScript(g_MapSettings.WorldScp.c_str()))
+        g_MapSettings.WorldChanged = false;
+    else
+        CVornMapApp::Get()->MessageBox(QStringLiteral("Error on world save"), QMessageBox::Critical);
+}
+
+void CVornMapDoc::OnSaveVerData()
+{
+    CGFile file;
+    if (!file.Open("tmpdata.mul", OPENF_WRITE | OPENF_QUIET)) {
+        CVornMapApp::Get()->MessageBox(QStringLiteral("Error on verdata save"), QMessageBox::Critical);
+        return;
+    }
+    g_MapSettings.VerDataChanged = false;
+    file.Close();
+}
+
+void CVornMapDoc::SaveChanges()
+{
+    if (g_MapSettings.WorldChanged)
+        OnSaveWorldScript();
+    if (g_MapSettings.MapChanged)
+        OnSaveMapScript();
+    if (g_MapSettings.VerDataChanged)
+        OnSaveVerData();
 }

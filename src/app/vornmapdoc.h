@@ -23,8 +23,16 @@ public:
     // Loads the map script named by MapScp (no fallback); the loader's result.
     bool LoadMapScriptFile();
 
-    // The save step of the save prompt: the map script when MapChanged is set; a failure shows
-    // "Error on map save" and keeps the flag.
+    // The save commands. Each clears its change flag on success; a failure shows its message with
+    // the error icon and keeps the flag.
+    void OnSaveMapScript();
+    void OnSaveWorldScript();
+    // Opens the existing "tmpdata.mul" of the working folder for writing (never creates it) and
+    // writes nothing: version patches cannot be saved yet.
+    void OnSaveVerData();
+
+    // The save step of the save prompt: the world script, the map script and the version patches,
+    // each only when its change flag is set, whether or not an earlier save failed.
     void SaveChanges();
 
     // The title shown in the main window's caption: the map script's file name, or "Untitled".

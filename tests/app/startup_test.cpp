@@ -1,3 +1,4 @@
+#include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/vornmapdoc.h"
 #include "app/vornmapview.h"
@@ -238,6 +239,90 @@ TEST_F(AppTest, ClosingWithUnsavedChangesAsksOnce)
     frame->show();
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(AppTest, SaveAnswerSavesEachChangedPartInOrderAndClosesAnyway)
+{
+    WriteClient();
+    const QString mapScript = WriteMapScript("talmormap.scp");
+    ASSERT_TRUE(Start({"--client-dir", ClientDir(), mapScript}));
+    CMainFrame* frame = App().GetMainFrame();
+
+    struct CCase
+    {
+        bool world, map, verData, tmpDataExists, mapSaveFails;
+        std::vector<QString> expected; // after the prompt
+        bool mapChangedAfter, verDataChangedAfter;
+    };
+    const QString worldError = QStringLiteral("Error on world save");
+    const QString mapError = QStringLiteral("Error on map save");
+    const QString verDataError = QStringLiteral("Error on verdata save");
+    const CCase cases[] = {
+        {true, true, true, false, false, {worldError, verDataError}, false, true},
+        {false, true, false, false, true, {mapError}, true, false},
+        {false, true, true, true, false, {}, false, false},
+        {false, false, true, false, false, {}, false, true}, // no prompt: VerData alone never asks
+    };
+    for (const CCase& c : cases) {
+        QFile::remove(QStringLiteral("tmpdata.mul"));
+        if (c.tmpDataExists)
+            m_work.WriteFile("tmpdata.mul", "keep");
+        g_MapSettings.MapScp =
+            c.mapSaveFails ? m_work.FilePath("missing/talmormap.scp") : mapScript.toStdString();
+        g_MapSettings.WorldChanged = c.world;
+        g_MapSettings.MapChanged = c.map;
+        g_MapSettings.VerDataChanged = c.verData;
+        m_messages.clear();
+        m_answer = QMessageBox::Yes;
+        frame->show();
+        EXPECT_TRUE(frame->close());
+
+        std::vector<QString> shown;
+        for (const CShownMessage& message : m_messages) {
+            shown.push_back(message.text);
+            if (message.text != QStringLiteral("Do you want to save your changes ?")) {
+                EXPECT_EQ(message.icon, QMessageBox::Critical) << message.text.toStdString();
+            }
+        }
+        std::vector<QString> expected = c.expected;
+        if (c.world || c.map)
+            expected.insert(expected.begin(), QStringLiteral("Do you want to save your changes ?"));
+        EXPECT_EQ(shown, expected) << c.world << c.map << c.verData;
+        EXPECT_TRUE(g_MapSettings.WorldChanged || !c.world); // world scripts are never written
+        EXPECT_EQ(g_MapSettings.MapChanged, c.mapChangedAfter);
+        EXPECT_EQ(g_MapSettings.VerDataChanged, c.verDataChangedAfter);
+        // The version patch file is never made and never written.
+        QFile tmpData(QStringLiteral("tmpdata.mul"));
+        EXPECT_EQ(tmpData.exists(), c.tmpDataExists);
+        if (c.tmpDataExists && tmpData.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(tmpData.readAll(), QByteArray("keep"));
+        }
+    }
+    g_MapSettings.WorldChanged = g_MapSettings.MapChanged = g_MapSettings.VerDataChanged = false;
+}
+
+TEST_F(AppTest, SaveCommandsAreEnabledByTheirChangeFlags)
+{
+    WriteClient();
+    ASSERT_TRUE(Start({"--client-dir", ClientDir()}));
+    CMainFrame* frame = App().GetMainFrame();
+    struct CCase
+    {
+        int id;
+        bool CMapSettings::*flag;
+    };
+    for (const CCase& c : {CCase{Cmd::SaveMapScript, &CMapSettings::MapChanged},
+                           CCase{Cmd::FileSave, &CMapSettings::MapChanged},
+                           CCase{Cmd::SaveWorldScript, &CMapSettings::WorldChanged},
+                           CCase{Cmd::SaveVerData, &CMapSettings::VerDataChanged}}) {
+        EXPECT_FALSE(frame->IsCommandEnabled(c.id)) << c.id;
+        g_MapSettings.*c.flag = true;
+        frame->RefreshActionStates();
+        EXPECT_TRUE(frame->GetAction(c.id)->isEnabled()) << c.id;
+        g_MapSettings.*c.flag = false;
+        frame->RefreshActionStates();
+        EXPECT_FALSE(frame->GetAction(c.id)->isEnabled()) << c.id;
+    }
 }
 
 } // namespace
