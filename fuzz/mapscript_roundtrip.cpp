@@ -1,6 +1,7 @@
 // Any bytes as a map script: loading never fails once the file opens, and saving reaches a fixed
 // point. Load, save (S1), load S1, save (S2), load S2, save (S3): S3 equals S1 byte for byte (the
-// region order flips with every save, so the period is two).
+// region order flips with every save, so the period is two), and S1 holds every record and section
+// the input kept.
 #include "foundation/ceventlog.h"
 #include "world/cworldmodel.h"
 
@@ -40,11 +41,22 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Loads the file and saves it to `out`; answers the saved bytes.
-std::string LoadAndSave(const std::string& in, const std::string& out)
+// How many records and sections of each kind the loaded map script holds.
+std::string Counts()
+{
+    return std::to_string(g_World.m_RegionList.GetCount()) + " " +
+           std::to_string(g_World.m_GroupList.GetCount()) + " " + std::to_string(g_World.GetTeleportCount()) +
+           " " + std::to_string(g_World.m_MoonGates.GetCount()) + " " +
+           std::to_string(g_World.m_LocationList.GetCount()) + " " +
+           std::to_string(g_World.m_OtherSections.GetCount());
+}
+
+// Loads the file and saves it to `out`; answers the saved bytes and the counts of what was loaded.
+std::string LoadAndSave(const std::string& in, const std::string& out, std::string& counts)
 {
     if (!g_World.LoadMapScript(in.c_str()) || !g_World.SaveMapScript(out.c_str()))
         std::abort();
+    counts = Counts();
     return ReadFile(out);
 }
 
@@ -60,10 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
             std::abort();
     }
-    std::string s1 = LoadAndSave(input, Folder() + "/s1.scp");
-    LoadAndSave(Folder() + "/s1.scp", Folder() + "/s2.scp");
-    std::string s3 = LoadAndSave(Folder() + "/s2.scp", Folder() + "/s3.scp");
-    if (s3 != s1)
+    std::string inputCounts;
+    std::string s1Counts;
+    std::string s2Counts;
+    std::string s1 = LoadAndSave(input, Folder() + "/s1.scp", inputCounts);
+    LoadAndSave(Folder() + "/s1.scp", Folder() + "/s2.scp", s1Counts);
+    std::string s3 = LoadAndSave(Folder() + "/s2.scp", Folder() + "/s3.scp", s2Counts);
+    if (s3 != s1 || s1Counts != inputCounts || s2Counts != inputCounts)
         std::abort();
     return 0;
 }
