@@ -2,9 +2,9 @@
 
 #include "app/commandids.h"
 #include "app/commandtexts.h"
-#include "paint/coretext.h"
 #include "app/vornmapapp.h"
 #include "app/vornmapview.h"
+#include "paint/coretext.h"
 #include "paint/talmormapresources.h"
 #include "world/cworldmodel.h"
 #include "world/mapsettings.h"
@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -173,6 +174,7 @@ QMenu* CMainFrame::AddMenu(const QString& title)
     connect(menu, &QMenu::aboutToShow, this, [this, menu]() { OnInitMenu(menu); });
     connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowPrompt(action); });
     connect(menu, &QMenu::aboutToHide, this, [this]() { SetStatusText(tr("Ready")); });
+    menu->installEventFilter(this); // prompts of disabled items
     return menu;
 }
 
@@ -417,7 +419,9 @@ void CMainFrame::TrackPopupMenu(QMenu* menu, const QPoint& globalPos)
     OnInitMenu(menu);
     const QMetaObject::Connection prompts =
         connect(menu, &QMenu::hovered, this, [this](QAction* action) { ShowPrompt(action); });
+    menu->installEventFilter(this);
     QAction* chosen = menu->exec(globalPos);
+    menu->removeEventFilter(this);
     disconnect(prompts);
     SetStatusText(tr("Ready"));
     // The frame's own actions route themselves when triggered; others are routed here, once.
@@ -530,6 +534,15 @@ bool CMainFrame::event(QEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A menu reports only enabled items as hovered; a disabled item under the mouse shows its
+    // prompt too.
+    if (event->type() == QEvent::MouseMove) {
+        if (const auto* menu = qobject_cast<QMenu*>(watched)) {
+            const QAction* action = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (action && !action->isEnabled())
+                ShowPrompt(action);
+        }
+    }
     // A toolbar button under the mouse shows its command's prompt.
     if (event->type() == QEvent::Enter) {
         const QVariant id = watched->property("commandId");

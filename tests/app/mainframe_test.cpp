@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -243,6 +244,19 @@ TEST_F(MainFrameTest, HighlightedMenuItemShowsItsPrompt)
     EXPECT_EQ(m_frame->GetStatusText(), QStringLiteral("Show or hide the toolbar"));
     emit view->hovered(m_frame->GetAction(Cmd::WorldMap)); // no string: an empty pane
     EXPECT_EQ(m_frame->GetStatusText(), QString());
+
+    // The menu does not report disabled items as hovered; the mouse over one shows its prompt.
+    QMenu* edit = Menu(QStringLiteral("Edit"));
+    ASSERT_NE(edit, nullptr);
+    QAction* addRoom = m_frame->GetAction(Cmd::AddRoomRegion);
+    ASSERT_FALSE(addRoom->isEnabled());
+    edit->popup(m_frame->mapToGlobal(QPoint(0, 0)));
+    const QPointF inside = edit->actionGeometry(addRoom).center();
+    QMouseEvent move(QEvent::MouseMove, inside, edit->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &move);
+    EXPECT_EQ(m_frame->GetStatusText(), QStringLiteral("Add Room Region..."));
+    edit->close();
 }
 
 TEST_F(MainFrameTest, MenuBarHasTheFiveMenus)
