@@ -235,6 +235,12 @@ void CVornMapApp::OnOpenRecentFile(int index)
     if (index < 0 || index >= m_RecentFiles.size())
         return;
     const QString path = m_RecentFiles[index];
+    if (!QFileInfo(path).isFile()) {
+        // A file that has gone leaves the list; the map script in use stays as it is.
+        m_RecentFiles.removeAt(index);
+        m_pMainFrame->SetRecentFiles(m_RecentFiles);
+        return;
+    }
     g_MapSettings.MapScp = FromQString(path);
     AddToRecentFileList(path);
     m_pDocument->LoadMapScriptFile();

@@ -172,6 +172,18 @@ TEST_F(AppTest, RecentFileListKeepsFourEntriesMostRecentFirst)
     App().GetMainFrame()->GetAction(57618)->trigger();
     EXPECT_EQ(QFileInfo(QString::fromStdString(g_MapSettings.MapScp)).fileName(), QStringLiteral("d.scp"));
     EXPECT_EQ(QFileInfo(App().GetRecentFiles().first()).fileName(), QStringLiteral("d.scp"));
+
+    // An entry whose file has gone leaves the list and keeps the map script in use.
+    const std::string inUse = g_MapSettings.MapScp;
+    ASSERT_TRUE(QFile::remove(App().GetRecentFiles()[2])); // e.scp
+    App().GetMainFrame()->GetAction(57618)->trigger();
+    names.clear();
+    for (const QString& path : App().GetRecentFiles())
+        names.append(QFileInfo(path).fileName());
+    EXPECT_EQ(names, (QStringList{"d.scp", "b.scp", "c.scp"}));
+    EXPECT_EQ(g_MapSettings.MapScp, inUse);
+    EXPECT_TRUE(App().GetDocument()->HasMapScript());
+    EXPECT_EQ(App().GetMainFrame()->GetAction(57619), nullptr);
 }
 
 TEST_F(AppTest, BadCommandLineEndsWithExitCodeTwoAndWritesNothing)
