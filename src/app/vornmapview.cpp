@@ -4,11 +4,13 @@
 #include "app/mainframe.h"
 #include "clientdata/mapblockcache.h"
 #include "paint/mapviewpainter.h"
+#include "paint/talmormapresources.h"
 #include "world/mapsettings.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -56,6 +58,10 @@ bool* GetShowSetting(int id)
 CVornMapView::CVornMapView(QWidget* parent) : QAbstractScrollArea(parent)
 {
     g_pMapView = this;
+    InitTalmorMapResources();
+    ObjectCursor =
+        QCursor(QPixmap(TalmorMapResources::kObjectCursor), TalmorMapResources::kObjectCursorHotSpot.x(),
+                TalmorMapResources::kObjectCursorHotSpot.y());
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -6,6 +6,7 @@
 #include "render/mapviewstate.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QTimer>
 
 class QKeyEvent;
@@ -28,6 +29,9 @@ public:
 
     // The program-wide view, or nullptr while there is none.
     static CVornMapView* Get();
+
+    // The cursor over objects, region points and region icons (cursor 113).
+    QCursor ObjectCursor;
 
     // The twelve Show toggles flip their setting and repaint the map; "Sextant Readings" (248) flips
     // the form of the point texts. Answers true for these, false for any other command id.

@@ -8,8 +8,10 @@
 #include "foundation/cgrect.h"
 #include "foundation/cpointmap.h"
 #include "foundation/crectmap.h"
+#include "foundation/direction.h"
 #include "render/mapimage.h"
 
+class CMemDynamic;
 class CTeleport;
 
 // How the window's size changed; only restored and maximised sizes count.
@@ -66,6 +68,9 @@ public:
     // Interaction.
     CPointMap CurrentPoint; // the point of the last press, release or right click
     int MouseMode = MOUSE_IDLE;
+    CMemDynamic* HitObject = nullptr; // what the last hit test found: an object or a region
+    int HitRect = 0;                  // for a region: the rectangle hit, -1 for its point or icon
+    DIR_TYPE HitDir = DIR_HERE;       // the edge or corner of that rectangle; DIR_HERE for a point
     CTeleport* SelectedTeleport = nullptr;
     CPointMap SelStart; // the selection is the rectangle between these two
     CPointMap SelEnd;

@@ -63,6 +63,9 @@ TEST_F(VornMapViewTest, IsTheProgramWideViewSizedByItsClientArea)
     EXPECT_EQ(g_MapSettings.SizeX, client.width());
     EXPECT_EQ(View().horizontalScrollBar()->maximum(), 6144 - View().ViewWidth);
     EXPECT_EQ(View().verticalScrollBar()->pageStep(), View().ViewHeight);
+    // The object cursor is the program's own picture, loaded with the view.
+    EXPECT_EQ(View().ObjectCursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(View().ObjectCursor.pixmap().size(), QSize(32, 32));
     m_view.reset();
     EXPECT_EQ(CVornMapView::Get(), nullptr);
 }
