@@ -127,6 +127,16 @@ void CVornMapView::OnPurgeTimer()
     PurgeMapBlocks(PURGE_AGE_MS);
 }
 
+void CVornMapView::CancelMode()
+{
+    if (MouseMode < MOUSE_DRAG_FIRST)
+        return;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
+    MouseMode = MOUSE_IDLE;
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
 void CVornMapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -159,6 +169,11 @@ void CVornMapView::keyPressEvent(QKeyEvent* event)
         {Qt::Key_Home, ScrollAxis::Vertical, ScrollRequest::Top},
         {Qt::Key_End, ScrollAxis::Vertical, ScrollRequest::Bottom},
     };
+    if (event->key() == Qt::Key_Escape && MouseMode >= MOUSE_DRAG_FIRST) {
+        CancelMode();
+        event->accept();
+        return;
+    }
     for (const CKeyScroll& entry : keys) {
         if (event->key() == entry.key) {
             OnScroll(entry.axis, entry.request);

@@ -43,6 +43,10 @@ public:
     // The view timer's tick: purges the map blocks not used for PURGE_AGE_MS.
     void OnPurgeTimer();
 
+    // Ends a running drag without applying it: the capture is released, the mouse mode is idle
+    // again and the arrow shows. Nothing happens while no drag runs.
+    void CancelMode();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

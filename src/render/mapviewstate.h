@@ -44,8 +44,9 @@ enum class ScrollAxis
     Vertical,
 };
 
-// Mouse mode of a view without a drag (a drag runs while the mode is 4 or more).
+// Mouse mode of a view without a drag; a drag runs while the mode is MOUSE_DRAG_FIRST or more.
 inline constexpr int MOUSE_IDLE = 1;
+inline constexpr int MOUSE_DRAG_FIRST = 4;
 
 inline constexpr int SCROLL_LINE = 8; // cells per scroll line
 

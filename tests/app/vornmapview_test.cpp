@@ -98,6 +98,21 @@ TEST_F(VornMapViewTest, NavigationKeysMoveTheOrigin)
     }
 }
 
+TEST_F(VornMapViewTest, EscapeEndsADragAndNothingElse)
+{
+    struct Case
+    {
+        int mode, after;
+    };
+    const Case cases[] = {{5, 1}, {9, 1}, {4, 1}, {1, 1}};
+    for (const Case& c : cases) {
+        View().MouseMode = c.mode;
+        QTest::keyClick(&View(), Qt::Key_Escape);
+        EXPECT_EQ(View().MouseMode, c.after) << "mode " << c.mode;
+        EXPECT_EQ(View().Origin, CPointMap(0, 0, 0, 0));
+    }
+}
+
 TEST_F(VornMapViewTest, ScrollBarsMoveTheOriginAndShowIt)
 {
     QScrollBar* bar = View().horizontalScrollBar();
