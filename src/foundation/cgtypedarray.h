@@ -3,6 +3,7 @@
 // insertion stays linear overall.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <type_traits>
@@ -53,6 +54,7 @@ public:
         }
         int old = GetCount();
         if (count > old) {
+            MakeRoom(static_cast<std::size_t>(count));
             m_elements.resize(static_cast<std::size_t>(count));
             InitElements(m_elements.data() + old, count - old);
         } else {
@@ -65,9 +67,12 @@ public:
         // A copy first: the element may live in this array, whose storage growing moves.
         TYPE value(element);
         int index = GetCount();
-        SetCount(index + 1);
-        ReleaseElements(&m_elements[static_cast<std::size_t>(index)], 1);
-        m_elements[static_cast<std::size_t>(index)] = std::move(value);
+        // As SetCount(index + 1), without its general resizing.
+        MakeRoom(static_cast<std::size_t>(index) + 1);
+        TYPE& slot = m_elements.emplace_back();
+        InitElements(&slot, 1);
+        ReleaseElements(&slot, 1);
+        slot = std::move(value);
         return index;
     }
 
@@ -114,6 +119,16 @@ protected:
     virtual void ReleaseElements(TYPE*, int) {}
 
 private:
+    static constexpr std::size_t MIN_GROWTH = sizeof(TYPE) <= 16 ? 64 / sizeof(TYPE) : 1;
+
+    // Arrays that grow one element at a time start with room for a few, which spares the smallest
+    // reallocations of the many short arrays (sector links, teleporters); then storage doubles.
+    void MakeRoom(std::size_t count)
+    {
+        if (count > m_elements.capacity())
+            m_elements.reserve(std::max(std::max(count, 2 * m_elements.capacity()), MIN_GROWTH));
+    }
+
     template <class A> static bool IsSameElement(const TYPE& slot, const A& element)
     {
         if constexpr (std::is_pointer_v<TYPE>)
