@@ -1,15 +1,18 @@
 #include "world/ckeywordtable.h"
 
-#include "foundation/textutil.h"
-
 #include <cstring>
 
 namespace {
 
+unsigned char FoldChar(char text)
+{
+    auto ch = static_cast<unsigned char>(text);
+    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+}
+
 unsigned char FoldFirst(const char* text)
 {
-    auto ch = static_cast<unsigned char>(text[0]);
-    return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+    return FoldChar(text[0]);
 }
 
 } // namespace
@@ -17,8 +20,11 @@ unsigned char FoldFirst(const char* text)
 CKeywordTable::CKeywordTable(const char* const* table, int count) : m_table(table)
 {
     for (int i = 0; i < count && i < MAX_ENTRIES; ++i) {
-        m_entries[FoldFirst(table[i])] |= uint32_t(1) << i;
-        m_lengths[i] = std::strlen(table[i]);
+        uint32_t bit = uint32_t(1) << i;
+        m_entries[FoldFirst(table[i])] |= bit;
+        size_t length = std::strlen(table[i]);
+        if (length < MAX_LENGTH)
+            m_byLength[length] |= bit;
     }
 }
 
@@ -28,9 +34,16 @@ int CKeywordTable::Find(const char* key) const
     if (entries == 0)
         return -1;
     size_t length = std::strlen(key);
-    for (; entries != 0; entries &= entries - 1) {
+    if (length >= MAX_LENGTH)
+        return -1;
+    for (entries &= m_byLength[length]; entries != 0; entries &= entries - 1) {
         int index = __builtin_ctz(entries);
-        if (m_lengths[index] == length && CompareNoCase(key, m_table[index]) == 0)
+        // Same first letter and length: the rest decides.
+        const char* keyword = m_table[index];
+        size_t i = 1;
+        while (i < length && FoldChar(key[i]) == FoldChar(keyword[i]))
+            ++i;
+        if (i >= length)
             return index;
     }
     return -1;

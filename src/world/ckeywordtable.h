@@ -11,6 +11,8 @@ class CKeywordTable
 {
 public:
     static constexpr int MAX_ENTRIES = 32;
+    // Keywords are shorter than this.
+    static constexpr size_t MAX_LENGTH = 32;
 
     CKeywordTable(const char* const* table, int count);
 
@@ -19,6 +21,6 @@ public:
 
 private:
     const char* const* m_table;
-    uint32_t m_entries[256] = {}; // folded first byte -> entries beginning with it, one bit each
-    size_t m_lengths[MAX_ENTRIES] = {};
+    uint32_t m_entries[256] = {};         // folded first byte -> entries beginning with it, one bit each
+    uint32_t m_byLength[MAX_LENGTH] = {}; // length -> entries of that length, one bit each
 };

@@ -1,5 +1,7 @@
 #include "world/cregiongrouplist.h"
 
+#include "foundation/textutil.h"
+
 #include <algorithm>
 
 CRegionGroupList::~CRegionGroupList()
@@ -38,6 +40,10 @@ bool CRegionGroupList::CNameEqual::operator()(std::string_view a, std::string_vi
 
 CRegionGroup* CRegionGroupList::FindGroup(const char* name) const
 {
+    // Regions of one group mostly follow each other, and the newest group is at the head.
+    if (auto* head = GetHead();
+        head != nullptr && name != nullptr && CompareNoCase(head->GetName(), name) == 0)
+        return head;
     auto found = m_index.find(std::string_view(name ? name : ""));
     if (found == m_index.end() || found->second.empty())
         return nullptr;
