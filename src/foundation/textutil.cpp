@@ -133,9 +133,15 @@ int CompareNoCase(const char* a, const char* b)
     const auto* pa = reinterpret_cast<const unsigned char*>(a);
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
     for (;; ++pa, ++pb) {
+        // Equal bytes are the common case and need no folding.
+        if (*pa == *pb) {
+            if (*pa == 0)
+                return 0;
+            continue;
+        }
         int ca = FoldLower(*pa);
         int cb = FoldLower(*pb);
-        if (ca != cb || ca == 0)
+        if (ca != cb)
             return ca - cb;
     }
 }

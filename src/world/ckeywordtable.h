@@ -23,4 +23,5 @@ private:
     const char* const* m_table;
     uint32_t m_entries[256] = {};         // folded first byte -> entries beginning with it, one bit each
     uint32_t m_byLength[MAX_LENGTH] = {}; // length -> entries of that length, one bit each
+    char m_folded[MAX_ENTRIES][MAX_LENGTH] = {}; // the keywords with A-Z folded to a-z
 };
