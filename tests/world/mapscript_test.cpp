@@ -165,6 +165,20 @@ TEST_F(MapScriptSave, LongLinesAreCutToTheWritersLimit)
     ExpectSavesReachAFixedPoint();
 }
 
+TEST_F(MapScriptSave, AKeyLeftWithoutItsValueIsNotWritten)
+{
+    // A key of 1022 characters leaves no room after its "="; a value of blanks reads back as none.
+    // A held key without a value reads back as no key, so neither is written.
+    std::string longKey = "TAG." + std::string(1018, 'q');
+    ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,5,5\n" + longKey + "=value\nTAG.kept=1\n"));
+    g_World.GetRegionHead()->GetExtraKeys().SetKeyValue("TAG.blank", "   ");
+    std::string body = Body(SaveMap());
+    EXPECT_EQ(body.find("qqqq"), std::string::npos) << body;
+    EXPECT_EQ(body.find("TAG.blank"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\nTAG.kept=01\r\n"), std::string::npos) << body;
+    ExpectSavesReachAFixedPoint();
+}
+
 TEST_F(MapScriptSave, OddTextIsWrittenSoThatItReadsBackTheSame)
 {
     // Each of these would read back differently if written the plain way.
