@@ -176,6 +176,15 @@ TEST(PlainText, WrittenNumbersMatchTheTextForms)
         *CMapScriptWriter::AppendRect(text, rect) = '\0';
         EXPECT_STREQ(text, rect.FormatText());
     }
+    for (int64_t value : {int64_t(0), int64_t(7), int64_t(9), int64_t(10), int64_t(99), int64_t(100),
+                          int64_t(101), int64_t(-7), int64_t(-10), int64_t(12345), int64_t(1000000),
+                          int64_t(4294967295), int64_t(4294967296), INT64_MAX, INT64_MIN}) {
+        char text[32];
+        *CMapScriptWriter::AppendDecimal(text, value) = '\0';
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(value));
+        EXPECT_STREQ(text, expected);
+    }
     for (uint32_t value : {0u, 1u, 0x4000u, 0xFFFFFFFFu, 0x80000000u}) {
         char text[16];
         *CMapScriptWriter::AppendHex(text, value) = '\0';
