@@ -254,41 +254,57 @@ void CMapScriptWriter::WriteOddHeader(std::string_view name, std::string_view ar
     Put("]\r\n", 3);
 }
 
+namespace {
+
+int CountDigits(uint32_t value)
+{
+    int digits = 1;
+    for (uint32_t limit = 10; digits < 10 && value >= limit; limit *= 10)
+        ++digits;
+    return digits;
+}
+
+} // namespace
+
 char* CMapScriptWriter::AppendDecimal(char* out, int64_t value)
 {
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     if (value < 0)
         *out++ = '-';
-    // Two digits at a time in 32-bit arithmetic, which every coordinate and key number fits.
+    if (magnitude > 0xFFFFFFFFu) {
+        // Beyond 32 bits (no coordinate or key number is): digit by digit.
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        while (count > 0)
+            *out++ = digits[--count];
+        return out;
+    }
+    // Two digits at a time in 32-bit arithmetic, written from the last digit back.
     static const char s_pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* first = end;
-    while (magnitude > 0xFFFFFFFFu) {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
     auto small = static_cast<uint32_t>(magnitude);
+    char* end = out + CountDigits(small);
+    char* cursor = end;
     while (small >= 100) {
         uint32_t pair = small % 100;
         small /= 100;
-        first -= 2;
-        first[0] = s_pairs[2 * pair];
-        first[1] = s_pairs[2 * pair + 1];
+        cursor -= 2;
+        cursor[0] = s_pairs[2 * pair];
+        cursor[1] = s_pairs[2 * pair + 1];
     }
     if (small >= 10) {
-        first -= 2;
-        first[0] = s_pairs[2 * small];
-        first[1] = s_pairs[2 * small + 1];
+        cursor[-2] = s_pairs[2 * small];
+        cursor[-1] = s_pairs[2 * small + 1];
     } else {
-        *--first = static_cast<char>('0' + small);
+        cursor[-1] = static_cast<char>('0' + small);
     }
-    size_t length = static_cast<size_t>(end - first);
-    std::memcpy(out, first, length);
-    return out + length;
+    return end;
 }
 
 char* CMapScriptWriter::AppendHex(char* out, uint32_t value)
