@@ -16,7 +16,7 @@ void CTileItemType::ReadInfo(int32_t i)
         CopyTileName(m_Record + 17, m_szName);
         return;
     }
-    // 64-bit offsets: a negative id lands before the file and fails as a seek, it never overflows.
+    // 64-bit offsets never overflow: an id far below 0 lands before the file and fails as a seek.
     int64_t id = i;
     uint32_t group = uint32_t((id + TILE_MULTI_BASE) / 32);
     int64_t offset = TILE_TERRAIN_SECTION + TILE_GROUP_HEADER + (id / 32) * TILE_GROUP_HEADER + id * SIZE;
