@@ -12,17 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // Reads an escaped registry text from `pos` up to the unescaped `end` character, which is skipped.
 // Wine writes "\\" and "\"" for themselves, C escapes for control characters, "\x" with up to 4 hex
 // digits for characters above 127 and octal for other control characters. Characters beyond the
@@ -42,8 +31,9 @@ bool ReadEscaped(const std::string& line, size_t& pos, char end, std::string& te
         unsigned code = 0;
         if (ch == 'x') {
             int digits = 0;
-            while (digits < 4 && pos < line.size() && HexDigit(line[pos]) >= 0) {
-                code = code * 16 + unsigned(HexDigit(line[pos++]));
+            while (digits < 4 && pos < line.size() &&
+                   HexDigitValue(static_cast<unsigned char>(line[pos])) >= 0) {
+                code = code * 16 + unsigned(HexDigitValue(static_cast<unsigned char>(line[pos++])));
                 ++digits;
             }
         } else if (ch >= '0' && ch <= '7') {

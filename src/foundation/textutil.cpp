@@ -177,23 +177,27 @@ int FindKeywordHeadSorted(const char* text, const char* const* table, int count)
     return BinarySearch(text, table, count, CompareKeywordHead);
 }
 
+int HexDigitValue(unsigned char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    return -1;
+}
+
 uint32_t ParseHex(const char* text)
 {
     if (text == nullptr)
         return 0;
     uint32_t value = 0;
     for (const char* p = SkipWhiteSpace(text);; ++p) {
-        unsigned char ch = static_cast<unsigned char>(*p);
-        uint32_t digit;
-        if (ch >= '0' && ch <= '9')
-            digit = ch - '0';
-        else if (ch >= 'A' && ch <= 'F')
-            digit = ch - 'A' + 10;
-        else if (ch >= 'a' && ch <= 'f')
-            digit = ch - 'a' + 10;
-        else
+        int digit = HexDigitValue(static_cast<unsigned char>(*p));
+        if (digit < 0)
             return value;
-        value = value * 16 + digit;
+        value = value * 16 + uint32_t(digit);
     }
 }
 

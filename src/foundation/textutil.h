@@ -54,6 +54,8 @@ int FindKeyword(const char* key, const char* const* table, int count);
 int FindKeywordSorted(const char* key, const char* const* table, int count);
 int FindKeywordHeadSorted(const char* text, const char* const* table, int count);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int HexDigitValue(unsigned char ch);
 // Hexadecimal digits after leading white space, in 32-bit wrap-around arithmetic; 0 for null text.
 uint32_t ParseHex(const char* text);
 

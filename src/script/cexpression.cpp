@@ -44,17 +44,6 @@ bool IsLetter(unsigned char ch)
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-int HexDigitValue(unsigned char ch)
-{
-    if (IsDigit(ch))
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 bool IsClosingBracket(char ch)
 {
     return ch == ')' || ch == ']' || ch == '}';
