@@ -70,8 +70,34 @@ int CExpression::GetVal(char*& cursor)
     if (guard.IsTooDeep())
         return CutTooDeep(guard, cursor);
     cursor = SkipWhiteSpace(cursor);
-    int value = ReadSingleValue(cursor);
+    int value;
+    // Only where the value's own reading would not be cut for its depth.
+    if (m_recursion.depth < CRecursionGuard::MAX_DEPTH && ReadWholeNumber(cursor, value))
+        return value;
+    value = ReadSingleValue(cursor);
     return ApplyOperator(value, cursor);
+}
+
+bool CExpression::ReadWholeNumber(char*& cursor, int& value)
+{
+    // Most expressions in a script are one number alone ("CLASS=12", "FLAGS=0400"); they give what
+    // the general reading gives, a leading 0 meaning hexadecimal, without its detours.
+    const char* scan = cursor;
+    uint32_t number = 0;
+    if (*scan == '0') {
+        for (int digit; (digit = HexDigitValue(static_cast<unsigned char>(*++scan))) >= 0;)
+            number = number * 16 + static_cast<uint32_t>(digit);
+    } else {
+        if (!IsDigit(static_cast<unsigned char>(*scan)))
+            return false;
+        for (; IsDigit(static_cast<unsigned char>(*scan)); ++scan)
+            number = number * 10 + static_cast<uint32_t>(*scan - '0');
+    }
+    if (*scan != '\0')
+        return false;
+    cursor += scan - cursor;
+    value = Wrap(number);
+    return true;
 }
 
 int CExpression::CutTooDeep(CRecursionGuard& guard, char*& cursor)

@@ -44,6 +44,8 @@ public:
     CVarDefArray m_varDefs;
 
 private:
+    // A text that is one number up to its end: its value, the cursor at the end, and true.
+    bool ReadWholeNumber(char*& cursor, int& value);
     int ReadDecimal(char*& cursor);
     int ReadHexadecimal(char*& cursor);
     int ReadFunctionCall(int function, char*& cursor);

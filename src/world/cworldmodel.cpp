@@ -216,10 +216,11 @@ bool CWorldModel::LoadMapScript(const char* path)
     static const CKeywordTable s_sections(s_MapSections, SC_QTY);
     while (script.SeekNextSection()) {
         ReportProgress(script);
-        switch (s_sections.Find(script.GetKey())) {
+        int section = s_sections.Find(script.GetKey());
+        switch (section) {
         case SC_AREA:
         case SC_ROOM: {
-            uint32_t type = CompareNoCase(script.GetKey(), "ROOM") == 0 ? REGTYPE_ROOM : REGTYPE_AREA;
+            uint32_t type = section == SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
             auto* region = new CRegionLabel(type, script.GetArgs());
             region->LoadSection(script);
             if (region->LinkToWorld())

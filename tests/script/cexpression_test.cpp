@@ -225,6 +225,16 @@ TEST_F(Expression, RealisticNestingIsNotCut)
     EXPECT_EQ(m_log.GetCount(), 0) << m_log.GetAllText();
 }
 
+TEST_F(Expression, NumberAloneAtTheDepthLimitIsCutLikeAnyValue)
+{
+    // "-(" puts the innermost expression at an even depth: with 127 brackets the number itself
+    // would be read one level beyond the limit.
+    EXPECT_EQ(Evaluate("-" + std::string(126, '(') + "7").value, -7);
+    EXPECT_EQ(m_log.GetCount(), 0) << m_log.GetAllText();
+    EXPECT_EQ(Evaluate("-" + std::string(127, '(') + "7").value, 0);
+    EXPECT_EQ(m_log.GetTexts(), std::vector<std::string>{"Exp_GetVal Expression nested too deeply\n"});
+}
+
 TEST_F(Expression, SelfReferringDefinitionsAreCut)
 {
     g_Exp.m_varDefs.SetKeyValue("LOOP", "LOOP+1");
