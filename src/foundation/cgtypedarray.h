@@ -109,6 +109,15 @@ public:
     }
 
     void RemoveAll() { SetCount(0); }
+    // As RemoveAll, but the storage stays for the elements to come: an array emptied to be filled
+    // again does not give its storage back only to grow it anew.
+    void RemoveAllKeepStorage()
+    {
+        if (m_elements.empty())
+            return;
+        ReleaseElements(m_elements.data(), GetCount());
+        m_elements.clear();
+    }
 
 protected:
     virtual void InitElements(TYPE* first, int count)

@@ -49,6 +49,12 @@ public:
     // Takes the region out of every sector it was linked into, also those its rectangles have
     // been moved away from since.
     void UnlinkFromWorld();
+    // For a model that has emptied every sector at once: there is no link left to undo.
+    void ForgetSectorLinks()
+    {
+        m_iLinkedSectors = 0;
+        m_rectLinked.SetRect(0, 0, 0, 0);
+    }
 
     bool GetKeyValue(const char* key, CGString& value, CScriptObj* source) override;
     bool LoadKey(CScript& script) override;

@@ -191,14 +191,18 @@ void CWorldModel::ClearMapScript()
     Notify([](CWorldObserver& o) { o.OnMapScriptClearing(); });
     for (int i = 0; i < SECTOR_QTY; ++i) {
         CWorldSector& sector = m_Sectors[i];
-        if (sector.m_Teleports.GetCount() != 0)
-            sector.m_Teleports.RemoveAll();
+        // The arrays keep their storage: a script loaded after this one mostly fills the same sectors.
+        sector.m_Teleports.RemoveAllKeepStorage();
         if (sector.GetRegionCount() != 0)
             sector.UnlinkAllRegions();
     }
     m_LocationList.DeleteAll();
-    // Each region leaves its sectors and its group as it goes.
-    m_RegionList.DeleteAll();
+    // Each region leaves its group as it goes; the sectors hold none of them any more, so no
+    // region looks for itself there.
+    while (auto* region = static_cast<CRegionLabel*>(m_RegionList.GetHead())) {
+        region->ForgetSectorLinks();
+        delete region;
+    }
     m_MoonGates.RemoveAll();
     m_OtherSections.RemoveAll();
     CRecordPool::Trim();

@@ -34,8 +34,8 @@ public:
     bool LinkRegion(CRegionBase* region);
     // True when the region was here; the others keep their order.
     bool UnlinkRegion(CRegionBase* region);
-    // Drops every region reference (the regions are not deleted).
-    void UnlinkAllRegions() { m_Regions.RemoveAll(); }
+    // Drops every region reference (the regions are not deleted); the storage stays for the next load.
+    void UnlinkAllRegions() { m_Regions.RemoveAllKeepStorage(); }
     // The first region in lookup order of the type (an exact type when the mask has any of its low
     // 28 bits, otherwise any common bit), on the point's map plane (255 matches every plane), that
     // contains the point.

@@ -194,6 +194,27 @@ TEST(ObArray, DestructionDeletesEveryObject)
     EXPECT_EQ(deleted, 5);
 }
 
+TEST(ObArray, EmptyingWhileKeepingTheStorageDeletesEveryObjectAndTakesNewOnes)
+{
+    int deleted = 0;
+    CGObArray<CTracked*> objects;
+    objects.RemoveAllKeepStorage(); // nothing to release yet
+    for (int i = 0; i < 20; ++i)
+        objects.Add(new CTracked(i, &deleted));
+    const CTracked* const* storage = objects.GetData();
+    objects.RemoveAllKeepStorage();
+    EXPECT_EQ(deleted, 20);
+    EXPECT_EQ(objects.GetCount(), 0);
+
+    auto* again = new CTracked(7, &deleted);
+    objects.Add(again);
+    ASSERT_EQ(objects.GetCount(), 1);
+    EXPECT_EQ(objects[0], again);
+    EXPECT_EQ(objects.GetData(), storage) << "the storage is used again";
+    objects.RemoveAll();
+    EXPECT_EQ(deleted, 21);
+}
+
 TEST(SortArray, NearestSearchDrivesInsertion)
 {
     int deleted = 0;

@@ -278,6 +278,30 @@ TEST_F(MapScriptLoad, AFileThatCannotBeOpenedLeavesAnEmptyMap)
     EXPECT_EQ(g_World.m_OtherSections.GetCount(), 0);
 }
 
+TEST_F(MapScriptLoad, ALoadReplacesThePreviousMapInEverySector)
+{
+    // The first map's area spans sectors 0, 1, 96 and 97; the second reuses its rectangle, which
+    // a link left behind would refuse as a conflict.
+    ASSERT_TRUE(LoadMap("[AREA Wide]\nRECT=10,10,100,100\nGROUP=G\n[ROOM Small]\nRECT=20,20,30,30\n"
+                        "[TELEPORTERS]\n15,15=40,40\n70,70=5,5\n"));
+    ASSERT_EQ(g_World.GetSector(97).GetRegionCount(), 1);
+    ASSERT_TRUE(LoadMap("[AREA Again]\nRECT=10,10,100,100\n[TELEPORTERS]\n15,15=50,50\n", "second.scp"));
+    EXPECT_EQ(m_log.GetCount(), 0) << m_log.GetAllText();
+    EXPECT_EQ(RegionNames(), "Again");
+    for (int sector : {0, 1, 96, 97}) {
+        ASSERT_EQ(g_World.GetSector(sector).GetRegionCount(), 1) << sector;
+        EXPECT_STREQ(g_World.GetSector(sector).GetRegion(0)->GetName(), "Again") << sector;
+    }
+    CRegionBase* found = CPointMap(25, 25, 0, 0).FindRegion(REGTYPE_AREA | REGTYPE_ROOM);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->GetName(), "Again");
+    EXPECT_EQ(g_World.m_GroupList.GetCount(), 0);
+    EXPECT_EQ(g_World.GetTeleportCount(), 1);
+    ASSERT_NE(g_World.FindTeleport(CPointMap(15, 15, 0, 0)), nullptr);
+    EXPECT_EQ(g_World.FindTeleport(CPointMap(15, 15, 0, 0))->GetDest().x, 50);
+    EXPECT_EQ(g_World.FindTeleport(CPointMap(70, 70, 0, 0)), nullptr);
+}
+
 TEST_F(MapScriptLoad, BadRecordsAreDroppedAndReadingGoesOn)
 {
     ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,10,10\n"
