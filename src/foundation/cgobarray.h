@@ -11,6 +11,9 @@ public:
     CGObArray& operator=(const CGObArray&) = delete;
     ~CGObArray() override { this->RemoveAll(); }
 
+    // A new slot holds no object to delete, so the element goes straight in.
+    int Add(TYPE element) { return this->AppendElement(element); }
+
     // Takes the object out of its slot without deleting it; the slot is removed.
     TYPE DetachAt(int index)
     {

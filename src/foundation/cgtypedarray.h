@@ -120,6 +120,15 @@ public:
     }
 
 protected:
+    // Add without the element hooks, for arrays whose new slot has nothing to initialise or release.
+    int AppendElement(TYPE value)
+    {
+        int index = GetCount();
+        MakeRoom(static_cast<std::size_t>(index) + 1);
+        m_elements.push_back(std::move(value));
+        return index;
+    }
+
     virtual void InitElements(TYPE* first, int count)
     {
         for (int i = 0; i < count; ++i)
