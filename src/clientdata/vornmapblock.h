@@ -47,10 +47,10 @@ public:
     // Marks the block used now, so the periodic purge keeps it.
     void Touch() { m_dwLastAccess = GetTickCount32(); }
 
-    // The fields a load writes come first and the cell values, made on first use, last: a load
-    // then touches four of the block's six cache lines.
+    // The terrain a load writes comes first; what a repaint reads follows it, side by side: a load
+    // then touches four of the block's six cache lines, and a repaint of made values three.
+    uint8_t m_Terrain[TERRAIN_SIZE];       // the map0.mul record exactly as read
     uint16_t m_wColorKey = DRAW_MODE_NONE; // the draw mode the cell values were made for
     uint32_t m_dwLastAccess = 0;           // tick count of the last load, cache hit or drawing
-    uint8_t m_Terrain[TERRAIN_SIZE];       // the map0.mul record exactly as read
     uint16_t m_wCellColors[CELL_QTY]; // pixel value of each cell, index cy * 8 + cx; valid for m_wColorKey
 };

@@ -2,7 +2,6 @@
 #include "clientdata/tickcount.h"
 #include "render/cellcolors.h"
 #include "render/drawmode.h"
-#include "render/mapblocklookup.h"
 #include "render/mapimage.h"
 #include "render/mapimagefill.h"
 #include "render/radarcolor.h"
@@ -312,31 +311,35 @@ TEST_F(FillMapImageTest, RadarColourReads)
     EXPECT_EQ(ReadRadarColor(0xFFFF), 0);
 }
 
-TEST_F(FillMapImageTest, BlockLookupAnswersWhatTheCacheAnswers)
+TEST_F(FillMapImageTest, FillDatesEveryBlockItDraws)
 {
     // Some blocks cached beforehand, out of order and across sector edges; the rest load on the way.
+    // The view starts left of and above the world and spans several sectors.
     const std::set<std::pair<int, int>> cached = {{120, 56}, {0, 0}, {64, 8}, {72, 64}, {8, 8}, {56, 120}};
+    FreezeTickCount(1000);
     for (auto [x, y] : cached)
         GetMapBlock(x, y);
     FreezeTickCount(4242);
-    CMapBlockLookup lookup;
+    CFilledView view(-16, -24, 160, 160);
+    ASSERT_EQ(view.cells, CGRect(0, 0, 160, 160));
     FreezeTickCount(9999);
     for (int y = 0; y < 136; y += 8) {
         for (int x = 0; x < 136; x += 8) {
-            CVornMapBlock* found = lookup.Get(x + 3, y + 5);
+            // Looked up without dating it anew.
+            const CVornMapBlock* block =
+                g_MapBlockCache.GetSectorBlocks((y / 64) * 96 + x / 64).FindBlock(x, y);
             if (x == BROKEN_BLOCK_X && y == BROKEN_BLOCK_Y) {
-                EXPECT_EQ(found, nullptr);
+                EXPECT_EQ(block, nullptr);
+                EXPECT_EQ(view.At(x + 1, y), 0); // a block that cannot be read is black
                 continue;
             }
-            ASSERT_NE(found, nullptr) << x << "," << y;
-            EXPECT_EQ(found->x, x);
-            EXPECT_EQ(found->y, y);
-            // Hits are dated when the lookup began; blocks loaded on the way when they were loaded.
-            EXPECT_EQ(found->m_dwLastAccess, cached.count({x, y}) ? 4242u : 9999u) << x << "," << y;
-            EXPECT_EQ(found, GetMapBlock(x, y)) << x << "," << y;
+            ASSERT_NE(block, nullptr) << x << "," << y;
+            EXPECT_EQ(block->m_dwLastAccess, 4242u) << x << "," << y;
+            EXPECT_EQ(block->m_wColorKey, GetDrawMode(g_MapSettings)) << x << "," << y;
         }
     }
-    EXPECT_EQ(lookup.Get(-1, 0), nullptr);
-    EXPECT_EQ(lookup.Get(6144, 0), nullptr);
-    EXPECT_EQ(lookup.Get(0, 4096), nullptr);
+    EXPECT_EQ(view.At(8, 8), TerrainColor(1));
+    EXPECT_EQ(view.At(33, 9), TerrainColor(5));
+    EXPECT_EQ(view.At(-1, 0), 0); // off the world
+    EXPECT_EQ(view.At(0, -1), 0);
 }
