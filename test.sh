@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; then the Qt-free libraries under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target. Any failure: non-zero exit.
+# Builds everything and runs every test; then everything again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), and a short run of each fuzz target. Any failure: non-zero exit.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$TM_ROOT"
@@ -11,7 +11,7 @@ tm_build build/release -DCMAKE_BUILD_TYPE=Release -DTM_BENCH=ON
 ctest --test-dir build/release --output-on-failure -j "$TM_JOBS"
 
 CC=clang CXX=clang++ tm_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 \
-  -DTM_QT=OFF -DTM_SANITIZE=ON -DTM_FUZZ=ON
+  -DTM_SANITIZE=ON -DTM_FUZZ=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/sanitize --output-on-failure -j "$TM_JOBS"
 

@@ -21,11 +21,14 @@ tm_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# tm_build DIR [cmake options...]: configures DIR once, then builds it incrementally.
+# tm_build DIR [cmake options...]: configures DIR when it is new or its options changed, then
+# builds it incrementally.
 tm_build() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local options="${CC:-} ${CXX:-} $*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.tm-options" 2>/dev/null)" != "$options" ]; then
     cmake -S "$TM_ROOT" -B "$dir" -G Ninja "$@"
+    printf '%s' "$options" > "$dir/.tm-options"
   fi
   cmake --build "$dir" -j "$TM_JOBS"
 }

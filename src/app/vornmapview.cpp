@@ -74,7 +74,9 @@ CVornMapView::CVornMapView(QWidget* parent) : QAbstractScrollArea(parent)
         QScrollBar* bar;
         ScrollAxis axis;
     } bars[] = {{horizontalScrollBar(), ScrollAxis::Horizontal}, {verticalScrollBar(), ScrollAxis::Vertical}};
-    for (auto [bar, axis] : bars) {
+    for (const auto& entry : bars) {
+        QScrollBar* bar = entry.bar;
+        ScrollAxis axis = entry.axis; // not a structured binding: older compilers cannot capture those
         // Dragging the thumb moves nothing until it is let go.
         bar->setTracking(false);
         bar->setSingleStep(SCROLL_LINE);
