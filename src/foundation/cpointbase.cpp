@@ -46,8 +46,3 @@ int CPointBase::ParseText(char* text)
         x = static_cast<int16_t>(ParseDecimal(parts[0]));
     return count;
 }
-
-int CPointBase::GetSectorIndex() const
-{
-    return (y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE;
-}

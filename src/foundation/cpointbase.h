@@ -1,6 +1,8 @@
 // A position on the map: column, row, height and map plane, with its script text form.
 #pragma once
 
+#include "foundation/mapconst.h"
+
 #include <cstdint>
 
 class CRegionBase;
@@ -31,7 +33,7 @@ public:
     int ParseText(char* text);
 
     // Sector holding the point (row * 96 + column); meaningful for valid points only.
-    int GetSectorIndex() const;
+    int GetSectorIndex() const { return (y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE; }
 
     // The region of the given type that contains the point, or null when the point is not valid.
     // Defined by the world model, which owns the sectors.
