@@ -86,72 +86,52 @@ CBlockPlace PlaceOfBlock(const CFillPass& pass, int column, int row)
                        std::min(8, pass.width - c), std::min(8, pass.rows - r)};
 }
 
-// Fills the part's block columns [columns, columnsEnd) of block rows [rows, rowsEnd), all of one
-// sector or all off the world. The sector's blocks are found in its array directly, column by column:
-// the order of map0.mul, and the order in which the sector's slots are taken by the blocks loaded.
-// They are then copied row by row, the order of the image.
-void FillSectorPart(const CFillPass& pass, int columns, int columnsEnd, int rows, int rowsEnd)
+// Loads the blocks not cached yet of block columns [columns, columnsEnd) and rows [rows, rowsEnd) of
+// the part, all of one sector or all off the world. Column by column: the order of map0.mul, so a cold
+// fill reads the file in runs.
+void LoadSectorPart(const CFillPass& pass, int columns, int columnsEnd, int rows, int rowsEnd)
 {
     int x = pass.firstX + columns * BLOCK_SIZE;
     int y = pass.firstY + rows * BLOCK_SIZE;
-    if (x < 0 || x >= MAP_SIZE_X || y < 0 || y >= MAP_SIZE_Y) {
-        for (int column = columns; column < columnsEnd; ++column)
-            for (int row = rows; row < rowsEnd; ++row)
-                ClearBlock(PlaceOfBlock(pass, column, row));
+    if (x < 0 || x >= MAP_SIZE_X || y < 0 || y >= MAP_SIZE_Y)
         return;
-    }
-    CMapBlockArray& blocks =
+    const CMapBlockArray& blocks =
         g_MapBlockCache.GetSectorBlocks((y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE);
-    // Locals rather than the pass's fields: the image's pixels could alias those.
+    int py0 = y & ~(BLOCK_SIZE - 1);
+    int pyEnd = py0 + (rowsEnd - rows) * BLOCK_SIZE;
+    for (int px = x & ~(BLOCK_SIZE - 1); px < (x & ~(BLOCK_SIZE - 1)) + (columnsEnd - columns) * BLOCK_SIZE;
+         px += BLOCK_SIZE)
+        for (int py = py0; py < pyEnd; py += BLOCK_SIZE)
+            if (blocks.FindBlock(px, py) == nullptr)
+                GetMapBlock(px, py);
+}
+
+// Draws block rows [rows, rowsEnd) of the part, whose blocks are cached now unless they cannot be had,
+// row by row: the order of the image.
+void DrawBand(const CFillPass& pass, int rows, int rowsEnd, int columnQty)
+{
     const uint16_t mode = pass.mode;
     const uint32_t tick = pass.tick;
     const bool markStatics = pass.markStatics;
-    const size_t rowPixels = size_t(pass.rowPixels);
-    // Whether every block of the part lies wholly in the filled part (all but the last ones do).
-    const bool whole = columnsEnd * BLOCK_SIZE <= pass.width && rowsEnd * BLOCK_SIZE <= pass.rows;
-    int py0 = y & ~(BLOCK_SIZE - 1);
-    int pyEnd = py0 + (rowsEnd - rows) * BLOCK_SIZE;
-    // First every block is found (or loaded), dated and its values made, and its values are asked
-    // for from memory; then they are copied, by which time most have arrived.
-    const uint16_t* values[CMapBlockArray::SLOT_QTY];
-    bool withStatics[CMapBlockArray::SLOT_QTY];
-    int k = 0;
-    for (int px = x & ~(BLOCK_SIZE - 1), column = columns; column < columnsEnd; ++column, px += BLOCK_SIZE) {
-        for (int py = py0; py < pyEnd; py += BLOCK_SIZE, ++k) {
-            CVornMapBlock* block = blocks.FindBlock(px, py);
-            if (block != nullptr) {
-                block->m_dwLastAccess = tick;
-                __builtin_prefetch(block->m_wCellColors);
-                __builtin_prefetch(block->m_wCellColors + CVornMapBlock::CELL_QTY - 1);
-            } else if ((block = GetMapBlock(px, py)) == nullptr) {
-                values[k] = nullptr;
-                continue;
-            }
-            values[k] = block->m_wColorKey == mode ? block->m_wCellColors : MakeCellColors(*block, mode);
-            withStatics[k] = markStatics && block->GetStaticCount() > 0;
-        }
-    }
-    int height = rowsEnd - rows;
-    for (int row = rows; row < rowsEnd; ++row) {
-        uint16_t* topLeft = pass.image + size_t(row) * BLOCK_SIZE * rowPixels + size_t(columns) * BLOCK_SIZE;
-        k = row - rows;
-        for (int column = columns; column < columnsEnd; ++column, k += height, topLeft += BLOCK_SIZE) {
-            const uint16_t* from = values[k];
-            if (whole && from != nullptr) {
-                for (int cy = 0; cy < BLOCK_SIZE; ++cy)
-                    std::memcpy(topLeft + cy * rowPixels, from + cy * BLOCK_SIZE,
-                                BLOCK_SIZE * sizeof(uint16_t));
-                if (withStatics[k])
-                    MarkStaticBlock(CBlockPlace{topLeft, int(rowPixels), BLOCK_SIZE, BLOCK_SIZE});
-                continue;
-            }
+    for (int row = rows, y = pass.firstY + rows * BLOCK_SIZE; row < rowsEnd; ++row, y += BLOCK_SIZE) {
+        int py = y & ~(BLOCK_SIZE - 1);
+        bool onMap = y >= 0 && y < MAP_SIZE_Y;
+        for (int column = 0, x = pass.firstX; column < columnQty; ++column, x += BLOCK_SIZE) {
             CBlockPlace place = PlaceOfBlock(pass, column, row);
-            if (from == nullptr) {
+            CVornMapBlock* block =
+                onMap && x >= 0 && x < MAP_SIZE_X
+                    ? g_MapBlockCache.GetSectorBlocks((y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE)
+                          .FindBlock(x & ~(BLOCK_SIZE - 1), py)
+                    : nullptr;
+            // Not cached now: off the world, or it failed to load a moment ago.
+            if (block == nullptr) {
                 ClearBlock(place);
                 continue;
             }
-            FillBlock(place, from);
-            if (withStatics[k])
+            block->m_dwLastAccess = tick;
+            FillBlock(place,
+                      block->m_wColorKey == mode ? block->m_wCellColors : MakeCellColors(*block, mode));
+            if (markStatics && block->GetStaticCount() > 0)
                 MarkStaticBlock(place);
         }
     }
@@ -193,13 +173,15 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     int firstRow = pass.firstY >> 3;
     int columnQty = (width + BLOCK_SIZE - 1) / BLOCK_SIZE;
     int rowQty = (rows + BLOCK_SIZE - 1) / BLOCK_SIZE;
-    // Sector by sector: a sector spans 8 block rows and 8 block columns of the world.
+    // Band by band of the world's sector rows (8 block rows): the blocks not cached are loaded sector
+    // by sector, then the band is drawn.
     for (int row = 0, rowEnd; row < rowQty; row = rowEnd) {
         rowEnd = std::min(rowQty, row + 8 - ((firstRow + row) & 7));
         for (int column = 0, columnEnd; column < columnQty; column = columnEnd) {
             columnEnd = std::min(columnQty, column + 8 - ((firstColumn + column) & 7));
-            FillSectorPart(pass, column, columnEnd, row, rowEnd);
+            LoadSectorPart(pass, column, columnEnd, row, rowEnd);
         }
+        DrawBand(pass, row, rowEnd, columnQty);
     }
     return rowBytes;
 }
