@@ -87,9 +87,10 @@ CBlockPlace PlaceOfBlock(const CFillPass& pass, int column, int row)
 }
 
 // Loads the blocks not cached yet of block columns [columns, columnsEnd) and rows [rows, rowsEnd) of
-// the part, all of one sector or all off the world. Column by column: the order of map0.mul, so a cold
-// fill reads the file in runs.
-void LoadSectorPart(const CFillPass& pass, int columns, int columnsEnd, int rows, int rowsEnd)
+// the part, all of one sector or all off the world, and makes the values of this mode for them and
+// for the cached blocks that lack them. Column by column: the order of map0.mul and of the slots the sector
+// gives the blocks loaded, so a cold fill reads the file in runs and a remake the blocks in memory order.
+void PrepareSectorPart(const CFillPass& pass, int columns, int columnsEnd, int rows, int rowsEnd)
 {
     int x = pass.firstX + columns * BLOCK_SIZE;
     int y = pass.firstY + rows * BLOCK_SIZE;
@@ -97,13 +98,26 @@ void LoadSectorPart(const CFillPass& pass, int columns, int columnsEnd, int rows
         return;
     const CMapBlockArray& blocks =
         g_MapBlockCache.GetSectorBlocks((y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE);
+    const uint16_t mode = pass.mode;
+    // Cached blocks are checked until one already holds the values of this mode: the blocks of a
+    // sector are mostly drawn together, so the rest likely do too (the drawing makes any that don't).
+    bool checkValues = true;
     int py0 = y & ~(BLOCK_SIZE - 1);
     int pyEnd = py0 + (rowsEnd - rows) * BLOCK_SIZE;
     for (int px = x & ~(BLOCK_SIZE - 1); px < (x & ~(BLOCK_SIZE - 1)) + (columnsEnd - columns) * BLOCK_SIZE;
          px += BLOCK_SIZE)
-        for (int py = py0; py < pyEnd; py += BLOCK_SIZE)
-            if (blocks.FindBlock(px, py) == nullptr)
-                GetMapBlock(px, py);
+        for (int py = py0; py < pyEnd; py += BLOCK_SIZE) {
+            CVornMapBlock* block = blocks.FindBlock(px, py);
+            if (block == nullptr) {
+                if ((block = GetMapBlock(px, py)) != nullptr)
+                    MakeCellColors(*block, mode);
+            } else if (checkValues) {
+                if (block->m_wColorKey != mode)
+                    MakeCellColors(*block, mode);
+                else
+                    checkValues = false;
+            }
+        }
 }
 
 // Draws block rows [rows, rowsEnd) of the part, whose blocks are cached now unless they cannot be had,
@@ -173,13 +187,13 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     int firstRow = pass.firstY >> 3;
     int columnQty = (width + BLOCK_SIZE - 1) / BLOCK_SIZE;
     int rowQty = (rows + BLOCK_SIZE - 1) / BLOCK_SIZE;
-    // Band by band of the world's sector rows (8 block rows): the blocks not cached are loaded sector
-    // by sector, then the band is drawn.
+    // Band by band of the world's sector rows (8 block rows): the blocks are loaded and their values
+    // made sector by sector, then the band is drawn.
     for (int row = 0, rowEnd; row < rowQty; row = rowEnd) {
         rowEnd = std::min(rowQty, row + 8 - ((firstRow + row) & 7));
         for (int column = 0, columnEnd; column < columnQty; column = columnEnd) {
             columnEnd = std::min(columnQty, column + 8 - ((firstColumn + column) & 7));
-            LoadSectorPart(pass, column, columnEnd, row, rowEnd);
+            PrepareSectorPart(pass, column, columnEnd, row, rowEnd);
         }
         DrawBand(pass, row, rowEnd, columnQty);
     }
