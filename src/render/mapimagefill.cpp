@@ -87,9 +87,10 @@ CBlockPlace PlaceOfBlock(const CFillPass& pass, int column, int row)
 }
 
 // Loads the blocks not cached yet of block columns [columns, columnsEnd) and rows [rows, rowsEnd) of
-// the part, all of one sector or all off the world, and makes the values of this mode for them and
-// for the cached blocks that lack them. Column by column: the order of map0.mul and of the slots the sector
-// gives the blocks loaded, so a cold fill reads the file in runs and a remake the blocks in memory order.
+// the part, all of one sector or all off the world, and makes the values of this mode for them and for
+// the cached blocks that lack them. Column by column: the order of map0.mul and of the slots the
+// sector gives the blocks loaded, so a cold fill reads the file in runs and a remake the blocks in
+// memory order.
 void PrepareSectorPart(const CFillPass& pass, int columns, int columnsEnd, int rows, int rowsEnd)
 {
     int x = pass.firstX + columns * BLOCK_SIZE;
