@@ -296,6 +296,8 @@ TEST_F(FillMapImageTest, ClipChangeRemakesTheBlocksOnScreen)
     CFilledView before(0, 0, 64, 32);
     EXPECT_EQ(before.At(8, 8), TerrainColor(1));
     g_MapSettings.ClipZ = 0;
+    // A block drawn first that already holds the new mode's values does not spare the others.
+    GetCellColors(*GetMapBlock(0, 0), GetDrawMode(g_MapSettings));
     CFilledView after(0, 0, 64, 32);
     EXPECT_EQ(after.At(8, 8), ItemColor(10));
     EXPECT_EQ(GetMapBlock(8, 8)->m_wColorKey, GetDrawMode(g_MapSettings));
