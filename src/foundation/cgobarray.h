@@ -26,7 +26,11 @@ public:
 protected:
     void ReleaseElements(TYPE* first, int count) override
     {
+        // Objects far apart in memory: the next ones are fetched while this one is deleted.
+        constexpr int AHEAD = 8;
         for (int i = 0; i < count; ++i) {
+            if (i + AHEAD < count)
+                __builtin_prefetch(first[i + AHEAD]);
             TYPE element = first[i];
             first[i] = nullptr;
             delete element;
