@@ -31,6 +31,9 @@ public:
         return (m_live >> place) & 1 ? reinterpret_cast<CVornMapBlock*>(&m_pSlots[m_slotOfPlace[place]])
                                      : nullptr;
     }
+    // Whether every block of `places` (bit p: the block of place p, row * 8 + column within the
+    // sector) is cached.
+    bool HoldsAll(uint64_t places) const { return (m_live & places) == places; }
     // A new block at (x, y), a block of this sector that is not cached; it is not in the array yet.
     // Null only when no slot is free, which the cache never lets happen.
     CVornMapBlock* CreateBlock(int x, int y);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,17 @@ CBlockPlace PlaceOfBlock(const CFillPass& pass, int column, int row)
                        std::min(8, pass.width - c), std::min(8, pass.rows - r)};
 }
 
+// The places within their sector (bit row * 8 + column) of the blocks of a part of one sector whose
+// first block holds cell (x, y).
+uint64_t PlacesOfPart(int x, int y, int columnQty, int rowQty)
+{
+    uint64_t rowPlaces = ((uint64_t(1) << columnQty) - 1) << ((x >> 3) & 7);
+    uint64_t places = 0;
+    for (int row = (y >> 3) & 7, rowEnd = row + rowQty; row < rowEnd; ++row)
+        places |= rowPlaces << (row * 8);
+    return places;
+}
+
 // Loads the blocks not cached yet of block columns [columns, columnsEnd) and rows [rows, rowsEnd) of
 // the part, all of one sector or all off the world, and makes the values of this mode for them and for
 // the cached blocks that lack them. Column by column: the order of map0.mul and of the slots the
@@ -102,6 +114,10 @@ void PrepareSectorPart(const CFillPass& pass, int columns, int columnsEnd, int r
     const uint16_t mode = pass.mode;
     // Cached blocks are checked until one already holds the values of this mode: the blocks of a
     // sector are mostly drawn together, so the rest likely do too (the drawing makes any that don't).
+    // A warm part is thus settled by its first block.
+    if (blocks.HoldsAll(PlacesOfPart(x, y, columnsEnd - columns, rowsEnd - rows)) &&
+        blocks.FindBlock(x, y)->m_wColorKey == mode)
+        return;
     bool checkValues = true;
     int py0 = y & ~(BLOCK_SIZE - 1);
     int pyEnd = py0 + (rowsEnd - rows) * BLOCK_SIZE;
@@ -121,33 +137,68 @@ void PrepareSectorPart(const CFillPass& pass, int columns, int columnsEnd, int r
         }
 }
 
-// Draws block rows [rows, rowsEnd) of the part, whose blocks are cached now unless they cannot be had,
-// row by row: the order of the image.
-void DrawBand(const CFillPass& pass, int rows, int rowsEnd, int columnQty)
+// Draws a cached block at block column `column`, row `row` of the part, dating its use.
+void DrawBlock(const CFillPass& pass, int column, int row, CVornMapBlock& block)
 {
-    const uint16_t mode = pass.mode;
-    const uint32_t tick = pass.tick;
-    const bool markStatics = pass.markStatics;
+    CBlockPlace place = PlaceOfBlock(pass, column, row);
+    // Written only when it changes, so a repaint within the same tick leaves the block clean.
+    if (block.m_dwLastAccess != pass.tick)
+        block.m_dwLastAccess = pass.tick;
+    FillBlock(place, block.m_wColorKey == pass.mode ? block.m_wCellColors : MakeCellColors(block, pass.mode));
+    if (pass.markStatics && block.GetStaticCount() > 0)
+        MarkStaticBlock(place);
+}
+
+// Asks for a block's memory that its drawing reads, so the delay overlaps the drawing before it.
+inline void PrefetchDrawnPart(const CVornMapBlock* block)
+{
+#if defined(__GNUC__)
+    const char* first = reinterpret_cast<const char*>(&block->m_wColorKey);
+    const char* end = reinterpret_cast<const char*>(block->m_wCellColors + CVornMapBlock::CELL_QTY);
+    for (const char* line = first; line < end; line += 64)
+        __builtin_prefetch(line, 1);
+    __builtin_prefetch(end - 1, 1);
+#else
+    (void)block;
+#endif
+}
+
+// How many blocks ahead of the one drawn the drawing asks for memory.
+constexpr int PREFETCH_DISTANCE = 6;
+
+// Draws block rows [rows, rowsEnd) of the part, whose blocks are cached now unless they cannot be had,
+// row by row: the order of the image. The blocks of a row are found first, a sector's block array
+// taken once for its eight columns, so the drawing can ask for their memory ahead.
+void DrawBand(const CFillPass& pass, int rows, int rowsEnd, int firstColumn, int columnQty,
+              std::vector<CVornMapBlock*>& found)
+{
     for (int row = rows, y = pass.firstY + rows * BLOCK_SIZE; row < rowsEnd; ++row, y += BLOCK_SIZE) {
-        int py = y & ~(BLOCK_SIZE - 1);
-        bool onMap = y >= 0 && y < MAP_SIZE_Y;
-        for (int column = 0, x = pass.firstX; column < columnQty; ++column, x += BLOCK_SIZE) {
-            CBlockPlace place = PlaceOfBlock(pass, column, row);
-            CVornMapBlock* block =
-                onMap && x >= 0 && x < MAP_SIZE_X
-                    ? g_MapBlockCache.GetSectorBlocks((y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE)
-                          .FindBlock(x & ~(BLOCK_SIZE - 1), py)
-                    : nullptr;
-            // Not cached now: off the world, or it failed to load a moment ago.
-            if (block == nullptr) {
-                ClearBlock(place);
-                continue;
+        std::fill(found.begin(), found.end(), nullptr);
+        if (y >= 0 && y < MAP_SIZE_Y) {
+            int py = y & ~(BLOCK_SIZE - 1);
+            int sectorRow = (y / SECTOR_SIZE) * SECTOR_COLS;
+            for (int column = 0, columnEnd; column < columnQty; column = columnEnd) {
+                columnEnd = std::min(columnQty, column + 8 - ((firstColumn + column) & 7));
+                int x = pass.firstX + column * BLOCK_SIZE;
+                if (x < 0 || x >= MAP_SIZE_X)
+                    continue;
+                const CMapBlockArray& blocks = g_MapBlockCache.GetSectorBlocks(sectorRow + x / SECTOR_SIZE);
+                for (int c = column, px = x & ~(BLOCK_SIZE - 1); c < columnEnd; ++c, px += BLOCK_SIZE)
+                    found[size_t(c)] = blocks.FindBlock(px, py);
             }
-            block->m_dwLastAccess = tick;
-            FillBlock(place,
-                      block->m_wColorKey == mode ? block->m_wCellColors : MakeCellColors(*block, mode));
-            if (markStatics && block->GetStaticCount() > 0)
-                MarkStaticBlock(place);
+        }
+        for (int column = 0; column < std::min(PREFETCH_DISTANCE, columnQty); ++column)
+            if (found[size_t(column)] != nullptr)
+                PrefetchDrawnPart(found[size_t(column)]);
+        for (int column = 0; column < columnQty; ++column) {
+            if (column + PREFETCH_DISTANCE < columnQty &&
+                found[size_t(column + PREFETCH_DISTANCE)] != nullptr)
+                PrefetchDrawnPart(found[size_t(column + PREFETCH_DISTANCE)]);
+            // Not cached now: off the world, or it failed to load a moment ago.
+            if (CVornMapBlock* block = found[size_t(column)])
+                DrawBlock(pass, column, row, *block);
+            else
+                ClearBlock(PlaceOfBlock(pass, column, row));
         }
     }
 }
@@ -188,6 +239,7 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     int firstRow = pass.firstY >> 3;
     int columnQty = (width + BLOCK_SIZE - 1) / BLOCK_SIZE;
     int rowQty = (rows + BLOCK_SIZE - 1) / BLOCK_SIZE;
+    std::vector<CVornMapBlock*> found(static_cast<size_t>(columnQty));
     // Band by band of the world's sector rows (8 block rows): the blocks are loaded and their values
     // made sector by sector, then the band is drawn.
     for (int row = 0, rowEnd; row < rowQty; row = rowEnd) {
@@ -196,7 +248,7 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
             columnEnd = std::min(columnQty, column + 8 - ((firstColumn + column) & 7));
             PrepareSectorPart(pass, column, columnEnd, row, rowEnd);
         }
-        DrawBand(pass, row, rowEnd, columnQty);
+        DrawBand(pass, row, rowEnd, firstColumn, columnQty, found);
     }
     return rowBytes;
 }
