@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const CHECK_USAGE = "usage: talmormap-tool check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT]";
-
 // Passes every line on to standard error at once and counts them.
 class CCountingLog : public CEventLog
 {
@@ -54,10 +52,9 @@ private:
     CEventLog* m_previous;
 };
 
-int BadArguments(const char* message)
+int Refuse(const std::string& message)
 {
-    std::fprintf(stderr, "check: %s\n%s\n", message, CHECK_USAGE);
-    return 2;
+    return BadArguments("check", message, CHECK_USAGE);
 }
 
 } // namespace
@@ -71,24 +68,23 @@ int RunCheck(int argc, char** argv)
         const char* arg = argv[i];
         if (std::strcmp(arg, "--world") == 0 || std::strcmp(arg, "--save") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
-                return BadArguments((std::string(arg) + " needs a file name").c_str());
+                return Refuse(std::string(arg) + " needs a file name");
             (arg[2] == 'w' ? worldPath : savePath) = argv[++i];
         } else if (arg[0] == '-' && arg[1] != '\0') {
-            return BadArguments((std::string("unknown option ") + arg).c_str());
+            return Refuse(std::string("unknown option ") + arg);
         } else if (mapPath == nullptr && arg[0] != '\0') {
             mapPath = arg;
         } else {
-            return BadArguments((std::string("unexpected argument '") + arg + "'").c_str());
+            return Refuse(std::string("unexpected argument '") + arg + "'");
         }
     }
     if (mapPath == nullptr)
-        return BadArguments("no map script named");
+        return Refuse("no map script named");
 
     CCountingLog log;
     CLogSwap swap(&log);
     if (!g_World.LoadMapScript(mapPath)) {
-        std::fprintf(stderr, "check: cannot open the map script '%s'\n", mapPath);
-        return 2;
+        return CommandFailure("check", std::string("cannot open the map script '") + mapPath + "'", 2);
     }
     int mapLines = log.GetLines();
 
@@ -99,8 +95,8 @@ int RunCheck(int argc, char** argv)
         bool loaded = g_World.LoadWorldScript(worldPath);
         g_World.RemoveObserver(&endCheck);
         if (!loaded && !endCheck.m_bNoEOF) {
-            std::fprintf(stderr, "check: cannot open the world script '%s'\n", worldPath);
-            return 2;
+            return CommandFailure("check", std::string("cannot open the world script '") + worldPath + "'",
+                                  2);
         }
         worldFailed = !loaded;
     }
@@ -113,8 +109,7 @@ int RunCheck(int argc, char** argv)
     std::fflush(stdout);
 
     if (savePath != nullptr && !g_World.SaveMapScript(savePath)) {
-        std::fprintf(stderr, "check: cannot save the map script to '%s'\n", savePath);
-        return 2;
+        return CommandFailure("check", std::string("cannot save the map script to '") + savePath + "'", 2);
     }
     return mapLines > 0 || worldFailed ? 1 : 0;
 }

@@ -2,6 +2,19 @@
 // after it, and answers the process exit code: 0 done, 1 failed, 2 bad arguments.
 #pragma once
 
+#include <string>
+
 int RunCheck(int argc, char** argv);
 int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);
+
+// The arguments of each command, as the usage lines show them.
+inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT]";
+inline constexpr const char* DEMO_USAGE = "demo DIR [--big]";
+inline constexpr const char* RENDER_USAGE =
+    "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--zoom Z] [--clip Z] [--show LIST]";
+
+// Writes "talmormap-tool COMMAND: message" as one line on standard error; answers `code`.
+int CommandFailure(const char* command, const std::string& message, int code);
+// The same with " (usage: talmormap-tool USAGE)" after the message, for bad arguments (code 2).
+int BadArguments(const char* command, const std::string& message, const char* usage);

@@ -19,12 +19,6 @@
 
 namespace {
 
-int Fail(const std::string& message, int code)
-{
-    std::fprintf(stderr, "talmormap-tool demo: %s\n", message.c_str());
-    return code;
-}
-
 // Makes the folder if needed and proves that files can be created in it.
 bool PrepareFolder(const std::filesystem::path& folder, std::string& error)
 {
@@ -53,7 +47,6 @@ bool PrepareFolder(const std::filesystem::path& folder, std::string& error)
 
 int RunDemo(int argc, char** argv)
 {
-    const char* usage = " (usage: talmormap-tool demo DIR [--big])";
     std::string folderArgument;
     bool big = false;
     for (int i = 1; i < argc; ++i) {
@@ -61,21 +54,20 @@ int RunDemo(int argc, char** argv)
         if (argument == "--big")
             big = true;
         else if (argument.size() > 1 && argument[0] == '-')
-            return Fail("unknown option '" + argument + "'" + usage, 2);
+            return BadArguments("demo", "unknown option '" + argument + "'", DEMO_USAGE);
         else if (argument.empty() || !folderArgument.empty())
-            return Fail(
-                (argument.empty() ? std::string("empty folder argument") : "more than one folder given") +
-                    usage,
-                2);
+            return BadArguments("demo",
+                                argument.empty() ? "empty folder argument" : "more than one folder given",
+                                DEMO_USAGE);
         else
             folderArgument = argument;
     }
     if (folderArgument.empty())
-        return Fail(std::string("missing folder argument") + usage, 2);
+        return BadArguments("demo", "missing folder argument", DEMO_USAGE);
     std::filesystem::path folder(folderArgument);
     std::string error;
     if (!PrepareFolder(folder, error))
-        return Fail(error, 2);
+        return CommandFailure("demo", error, 2);
 
     auto start = std::chrono::steady_clock::now();
     CDemoWorld world;
@@ -108,7 +100,7 @@ int RunDemo(int argc, char** argv)
         CDemoScripts::WriteTextFile(path("talmormap.scp"), scripts.MapScript(big), error) &&
         CDemoScripts::WriteTextFile(path("talmorworld.scp"), scripts.WorldScript(), error);
     if (!ok)
-        return Fail(error, 1);
+        return CommandFailure("demo", error, 1);
     int ms =
         int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                 .count());

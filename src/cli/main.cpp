@@ -15,10 +15,9 @@ struct CCommand
 };
 
 constexpr CCommand kCommands[] = {
-    {"check", RunCheck, "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT]"},
-    {"demo", RunDemo, "demo DIR [--big]"},
-    {"render", RunRender,
-     "render --client-dir DIR --area X,Y,W,H --out FILE [--zoom Z] [--clip Z] [--show LIST]"},
+    {"check", RunCheck, CHECK_USAGE},
+    {"demo", RunDemo, DEMO_USAGE},
+    {"render", RunRender, RENDER_USAGE},
 };
 
 void PrintUsage(std::FILE* stream)

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr const char* USAGE = "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--zoom Z] "
-                              "[--clip Z] [--show LIST]";
 // A picture larger than this is refused rather than half-allocated.
 constexpr int MAX_PICTURE_SIDE = 32767;
 constexpr int64_t MAX_PICTURE_PIXELS = int64_t(1) << 27;
@@ -65,11 +63,10 @@ struct CRenderRequest
     CMapSettings settings;
 };
 
-// A one-line message; answers the exit code.
-int Fail(const std::string& message, int code)
+// A bad argument: the message with the usage line; exit code 2.
+int Refuse(const std::string& message)
 {
-    std::fprintf(stderr, "talmormap-tool render: %s\n", message.c_str());
-    return code;
+    return BadArguments("render", message, RENDER_USAGE);
 }
 
 // A whole decimal number between low and high.
@@ -143,51 +140,53 @@ int ParseArguments(int argc, char** argv, CRenderRequest& request)
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc)
-            return Fail(option.rfind("--", 0) == 0
-                            ? "option '" + option + "' needs a value (usage: " + USAGE + ")"
-                            : "unexpected argument '" + option + "' (usage: " + USAGE + ")",
-                        2);
+            return Refuse(option.rfind("--", 0) == 0 ? "option '" + option + "' needs a value"
+                                                     : "unexpected argument '" + option + "'");
         std::string value = argv[++i];
         if (option == "--client-dir") {
             request.clientDir = value;
         } else if (option == "--area") {
             if (!ParseArea(value, request))
-                return Fail("bad --area '" + value + "': X,Y,W,H of cells on the map (W and H at least 1)",
-                            2);
+                return CommandFailure(
+                    "render", "bad --area '" + value + "': X,Y,W,H of cells on the map (W and H at least 1)",
+                    2);
             haveArea = true;
         } else if (option == "--out") {
             request.out = value;
         } else if (option == "--zoom") {
             if (!ParseNumber(value, 32, 256, request.zoom) || request.zoom % 16 != 0)
-                return Fail("bad --zoom '" + value + "': a multiple of 16 from 32 to 256", 2);
+                return CommandFailure("render", "bad --zoom '" + value + "': a multiple of 16 from 32 to 256",
+                                      2);
         } else if (option == "--clip") {
             if (!ParseNumber(value, -127, 127, request.clip))
-                return Fail("bad --clip '" + value + "': a height from -127 to 127", 2);
+                return CommandFailure("render", "bad --clip '" + value + "': a height from -127 to 127", 2);
         } else if (option == "--show") {
             std::string unknown;
             if (!ParseShowList(value, request.settings, unknown))
-                return Fail("bad --show: unknown setting '" + unknown + "'", 2);
+                return CommandFailure("render", "bad --show: unknown setting '" + unknown + "'", 2);
         } else {
-            return Fail("unknown option '" + option + "' (usage: " + USAGE + ")", 2);
+            return Refuse("unknown option '" + option + "'");
         }
     }
     if (request.clientDir.empty() || !haveArea || request.out.empty())
-        return Fail(std::string("--client-dir, --area and --out are needed (usage: ") + USAGE + ")", 2);
+        return Refuse("--client-dir, --area and --out are needed");
     std::error_code failure;
     if (!std::filesystem::is_directory(request.clientDir, failure))
-        return Fail("--client-dir '" + request.clientDir + "' is not a folder", 2);
+        return CommandFailure("render", "--client-dir '" + request.clientDir + "' is not a folder", 2);
     if (EndsWithNoCase(request.out, ".raw"))
         request.raw = true;
     else if (!EndsWithNoCase(request.out, ".png"))
-        return Fail("--out '" + request.out + "' must end in .png or .raw", 2);
+        return CommandFailure("render", "--out '" + request.out + "' must end in .png or .raw", 2);
     int zoom = request.raw ? 32 : request.zoom;
     int64_t pictureWidth = int64_t(request.width) * zoom / 32;
     int64_t pictureHeight = int64_t(request.height) * zoom / 32;
     if (pictureWidth > MAX_PICTURE_SIDE || pictureHeight > MAX_PICTURE_SIDE ||
         pictureWidth * pictureHeight > MAX_PICTURE_PIXELS)
-        return Fail("the picture would be too large (" + std::to_string(pictureWidth) + " x " +
-                        std::to_string(pictureHeight) + " pixels); draw a smaller area or a lower zoom",
-                    2);
+        return CommandFailure("render",
+                              "the picture would be too large (" + std::to_string(pictureWidth) + " x " +
+                                  std::to_string(pictureHeight) +
+                                  " pixels); draw a smaller area or a lower zoom",
+                              2);
     return 0;
 }
 
@@ -279,9 +278,10 @@ int RunRender(int argc, char** argv)
     g_ClientFiles.m_sInstallDir = request.clientDir.c_str();
     int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
     if (failed != VERFILE_QTY)
-        return Fail(std::string("can't open ") + CClientFiles::GetClientFileName(failed) + " in '" +
-                        request.clientDir + "'",
-                    1);
+        return CommandFailure("render",
+                              std::string("can't open ") + CClientFiles::GetClientFileName(failed) + " in '" +
+                                  request.clientDir + "'",
+                              1);
     try {
         LoadVerData();
     } catch (const CVornError&) {
@@ -293,10 +293,10 @@ int RunRender(int argc, char** argv)
     g_MapSettings.ClipZ = request.clip;
     CAreaView area(request);
     if (area.view.MapImage.IsEmpty())
-        return Fail("not enough memory for the map image", 1);
+        return CommandFailure("render", "not enough memory for the map image", 1);
     std::string error;
     bool written = request.raw ? WriteRaw(request, area, error) : WritePng(request, area, error);
     if (!written)
-        return Fail("can't write '" + request.out + "': " + error, 1);
+        return CommandFailure("render", "can't write '" + request.out + "': " + error, 1);
     return 0;
 }
