@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/commandtexts.h"
+#include "app/settingcommands.h"
 #include "app/vornmapapp.h"
 #include "app/vornmapview.h"
 #include "paint/coretext.h"
@@ -35,37 +36,12 @@ struct CMenuItem
     int id;
 };
 
-// The commands whose check mark shows a setting.
-struct CSettingMark
-{
-    int id;
-    bool CMapSettings::*flag;
-};
-constexpr CSettingMark kSettingMarks[] = {
-    {Cmd::ShowTerrain, &CMapSettings::ShowMap},
-    {Cmd::ShowStatics, &CMapSettings::ShowStatics},
-    {Cmd::ShowStaticBlocks, &CMapSettings::ShowStaticBlocks},
-    {Cmd::ShowGrid, &CMapSettings::ShowGrid},
-    {Cmd::ShowColors, &CMapSettings::ShowColor},
-    {Cmd::ShowRegionLabels, &CMapSettings::ShowRLabel},
-    {Cmd::ShowRegionIcons, &CMapSettings::ShowRIcons},
-    {Cmd::ShowRegions, &CMapSettings::ShowRegions},
-    {Cmd::ShowCharacters, &CMapSettings::ShowDynChars},
-    {Cmd::ShowDynamicItems, &CMapSettings::ShowDynItems},
-    {Cmd::ShowTeleports, &CMapSettings::ShowTeleports},
-    {Cmd::ShowVerDataChanges, &CMapSettings::ShowVerData},
-    {Cmd::SextantReadings, &CMapSettings::Sextant},
-    {Cmd::ClientLink, &CMapSettings::ClientLink},
-};
-
 // The check mark of a command while its menu is open; false when the command has none.
 bool FindCheckMark(int id, bool& checked)
 {
-    for (const CSettingMark& mark : kSettingMarks) {
-        if (mark.id == id) {
-            checked = g_MapSettings.*mark.flag;
-            return true;
-        }
+    if (const CSettingCommand* command = FindSettingCommand(id)) {
+        checked = g_MapSettings.*command->flag;
+        return true;
     }
     switch (id) {
     case Cmd::ViewControls:
@@ -96,24 +72,8 @@ int CommandBehindButton(int id)
 // The toggles the view takes before any other routing; always enabled.
 bool IsViewToggle(int id)
 {
-    switch (id) {
-    case Cmd::SextantReadings:
-    case Cmd::ShowTerrain:
-    case Cmd::ShowStatics:
-    case Cmd::ShowColors:
-    case Cmd::ShowVerDataChanges:
-    case Cmd::ShowGrid:
-    case Cmd::ShowStaticBlocks:
-    case Cmd::ShowTeleports:
-    case Cmd::ShowRegions:
-    case Cmd::ShowRegionLabels:
-    case Cmd::ShowRegionIcons:
-    case Cmd::ShowCharacters:
-    case Cmd::ShowDynamicItems:
-        return true;
-    default:
-        return false;
-    }
+    const CSettingCommand* command = FindSettingCommand(id);
+    return command != nullptr && command->viewToggle;
 }
 
 } // namespace

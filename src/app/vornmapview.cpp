@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "app/settingcommands.h"
 #include "clientdata/mapblockcache.h"
 #include "paint/mapviewpainter.h"
 #include "paint/talmormapresources.h"
@@ -18,40 +19,6 @@
 namespace {
 
 CVornMapView* g_pMapView = nullptr;
-
-// The setting a Show toggle flips, or null for any other command.
-bool* GetShowSetting(int id)
-{
-    CMapSettings& s = g_MapSettings;
-    switch (id) {
-    case Cmd::ShowTerrain:
-        return &s.ShowMap;
-    case Cmd::ShowStatics:
-        return &s.ShowStatics;
-    case Cmd::ShowColors:
-        return &s.ShowColor;
-    case Cmd::ShowVerDataChanges:
-        return &s.ShowVerData;
-    case Cmd::ShowGrid:
-        return &s.ShowGrid;
-    case Cmd::ShowStaticBlocks:
-        return &s.ShowStaticBlocks;
-    case Cmd::ShowTeleports:
-        return &s.ShowTeleports;
-    case Cmd::ShowRegions:
-        return &s.ShowRegions;
-    case Cmd::ShowRegionLabels:
-        return &s.ShowRLabel;
-    case Cmd::ShowRegionIcons:
-        return &s.ShowRIcons;
-    case Cmd::ShowCharacters:
-        return &s.ShowDynChars;
-    case Cmd::ShowDynamicItems:
-        return &s.ShowDynItems;
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -104,15 +71,13 @@ CVornMapView* CVornMapView::Get()
 
 bool CVornMapView::OnShowCommand(int id)
 {
-    if (id == Cmd::SextantReadings) {
-        // The next status text uses the new form.
-        g_MapSettings.Sextant = !g_MapSettings.Sextant;
-        return true;
-    }
-    bool* setting = GetShowSetting(id);
-    if (setting == nullptr)
+    const CSettingCommand* command = FindSettingCommand(id);
+    if (command == nullptr || !command->viewToggle)
         return false;
-    *setting = !*setting;
+    bool& setting = g_MapSettings.*command->flag;
+    setting = !setting;
+    if (id == Cmd::SextantReadings)
+        return true; // the next status text uses the new form
     if (id == Cmd::ShowTeleports)
         SelectedTeleport = nullptr; // the teleport dialogs are not told
     InvalidateView();
