@@ -1,13 +1,13 @@
 // talmormap-tool demo DIR [--big]: writes a complete demo world into DIR.
 #include "cli/commands.h"
-#include "cli/demodungeons.h"
-#include "cli/demolandscape.h"
-#include "cli/demopatches.h"
-#include "cli/demoscripts.h"
-#include "cli/demotiles.h"
-#include "cli/demotowns.h"
-#include "cli/demoworld.h"
 #include "clientdata/mulwriter.h"
+#include "demo/demodungeons.h"
+#include "demo/demolandscape.h"
+#include "demo/demopatches.h"
+#include "demo/demoscripts.h"
+#include "demo/demotiles.h"
+#include "demo/demotowns.h"
+#include "demo/demoworld.h"
 
 #include <cerrno>
 #include <chrono>

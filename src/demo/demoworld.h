@@ -3,7 +3,7 @@
 // scripts describe. The generators fill it; the writers turn it into client files and scripts.
 #pragma once
 
-#include "cli/demotiles.h"
+#include "demo/demotiles.h"
 #include "clientdata/mulwriter.h"
 
 #include <cstdint>

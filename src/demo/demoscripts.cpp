@@ -1,4 +1,4 @@
-#include "cli/demoscripts.h"
+#include "demo/demoscripts.h"
 
 #include <cerrno>
 #include <cstdarg>

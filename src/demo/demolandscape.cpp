@@ -1,8 +1,8 @@
-#include "cli/demolandscape.h"
+#include "demo/demolandscape.h"
 
-#include "cli/demonoise.h"
-#include "cli/demoparallel.h"
-#include "cli/demorandom.h"
+#include "demo/demonoise.h"
+#include "demo/demoparallel.h"
+#include "demo/demorandom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // renames some items. Each shows only when the program reads the patches.
 #pragma once
 
-#include "cli/demotowns.h"
-#include "cli/demoworld.h"
+#include "demo/demotowns.h"
+#include "demo/demoworld.h"
 #include "clientdata/mulwriter.h"
 
 #include <vector>

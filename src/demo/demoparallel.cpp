@@ -1,4 +1,4 @@
-#include "cli/demoparallel.h"
+#include "demo/demoparallel.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "cli/demotowns.h"
+#include "demo/demotowns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 // a stocked chest in the world script.
 #pragma once
 
-#include "cli/demolandscape.h"
-#include "cli/demorandom.h"
-#include "cli/demoworld.h"
+#include "demo/demolandscape.h"
+#include "demo/demorandom.h"
+#include "demo/demoworld.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cli/demotiles.h"
+#include "demo/demotiles.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // Each is entered through a cave mouth in the mountains by teleporters, and left the same way.
 #pragma once
 
-#include "cli/demorandom.h"
-#include "cli/demotowns.h"
-#include "cli/demoworld.h"
+#include "demo/demorandom.h"
+#include "demo/demotowns.h"
+#include "demo/demoworld.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "cli/demodungeons.h"
+#include "demo/demodungeons.h"
 
-#include "cli/demonoise.h"
-#include "cli/demoparallel.h"
+#include "demo/demonoise.h"
+#include "demo/demoparallel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "cli/demoworld.h"
+#include "demo/demoworld.h"
 
-#include "cli/demoparallel.h"
-#include "cli/demorandom.h"
+#include "demo/demoparallel.h"
+#include "demo/demorandom.h"
 
 #include <algorithm>
 

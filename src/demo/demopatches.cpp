@@ -1,4 +1,4 @@
-#include "cli/demopatches.h"
+#include "demo/demopatches.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // and the items inside containers). Written as text with CR LF line ends.
 #pragma once
 
-#include "cli/demoworld.h"
+#include "demo/demoworld.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // where the program's first view opens, is shaped by design: a peninsula with a harbour bay.
 #pragma once
 
-#include "cli/demoworld.h"
+#include "demo/demoworld.h"
 
 #include <vector>
 

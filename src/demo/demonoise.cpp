@@ -1,6 +1,6 @@
-#include "cli/demonoise.h"
+#include "demo/demonoise.h"
 
-#include "cli/demorandom.h"
+#include "demo/demorandom.h"
 
 #include <cmath>
 
