@@ -24,17 +24,6 @@ DIR_TYPE ClassifyAlong(int along, int length, DIR_TYPE first, DIR_TYPE second, D
     return edge;
 }
 
-// The first object of a sector's list standing on m's cell.
-CObjBaseTemplate* FindObjectAt(const CGObList& list, const CPointMap& m)
-{
-    for (auto* object = static_cast<CObjBaseTemplate*>(list.GetHead()); object != nullptr;
-         object = object->GetNext()) {
-        if (object->GetTopPoint().x == m.x && object->GetTopPoint().y == m.y)
-            return object;
-    }
-    return nullptr;
-}
-
 bool IconUnder(const CMapViewState& view, const CRegionBase& region, int px, int py, const CPointMap& m)
 {
     const CPointMap& point = region.GetPoint();
@@ -48,6 +37,16 @@ bool IconUnder(const CMapViewState& view, const CRegionBase& region, int px, int
 }
 
 } // namespace
+
+CObjBaseTemplate* FindObjectAt(const CGObList& list, const CPointMap& m)
+{
+    for (auto* object = static_cast<CObjBaseTemplate*>(list.GetHead()); object != nullptr;
+         object = object->GetNext()) {
+        if (object->GetTopPoint().x == m.x && object->GetTopPoint().y == m.y)
+            return object;
+    }
+    return nullptr;
+}
 
 ViewCursor GetSizingCursor(DIR_TYPE dir)
 {

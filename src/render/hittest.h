@@ -7,7 +7,9 @@
 #include "foundation/cpointmap.h"
 #include "foundation/direction.h"
 
+class CGObList;
 class CMapViewState;
+class CObjBaseTemplate;
 class CRegionBase;
 class CTeleport;
 class CWorldModel;
@@ -44,6 +46,9 @@ struct CRegionHit
 // The first region of m's sector, in the sector's order, whose icon (when ShowRIcons is on) or one
 // of whose rectangles' edge bands lies under pixel (px, py) at map point m. m must be valid.
 CRegionHit FindRegionHit(const CMapViewState& view, const CWorldModel& world, int px, int py, const CPointMap& m);
+
+// The first world object of a sector's list (items or characters) standing on m's cell, or null.
+CObjBaseTemplate* FindObjectAt(const CGObList& list, const CPointMap& m);
 
 // The teleporter whose source is at m, else the view's selected teleporter when its destination has
 // m's x and y; null when neither. m must be valid.

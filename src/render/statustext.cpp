@@ -38,17 +38,6 @@ private:
     int m_length = 0;
 };
 
-// The name of the first object of a sector's list on m's cell, or null.
-const char* NameAt(const CGObList& list, const CPointMap& m)
-{
-    for (auto* object = static_cast<CObjBaseTemplate*>(list.GetHead()); object != nullptr;
-         object = object->GetNext()) {
-        if (object->GetTopPoint().x == m.x && object->GetTopPoint().y == m.y)
-            return object->GetName();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const char* MakeStatusText(char* buffer, const CMapViewState& view, const CWorldModel& world, int px, int py,
@@ -82,12 +71,12 @@ const char* MakeStatusText(char* buffer, const CMapViewState& view, const CWorld
     }
     const CWorldSector& sector = world.GetSector(m.GetSectorIndex());
     if (g_MapSettings.ShowDynItems) {
-        if (const char* name = NameAt(sector.m_Items, m))
-            text.Append(", Item '%s'", name);
+        if (const CObjBaseTemplate* item = FindObjectAt(sector.m_Items, m))
+            text.Append(", Item '%s'", item->GetName());
     }
     if (g_MapSettings.ShowDynChars) {
-        if (const char* name = NameAt(sector.m_Chars, m))
-            text.Append(", Char '%s'", name);
+        if (const CObjBaseTemplate* character = FindObjectAt(sector.m_Chars, m))
+            text.Append(", Char '%s'", character->GetName());
     }
     if (!g_MapSettings.ShowTeleports)
         return buffer;
