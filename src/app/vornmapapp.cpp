@@ -8,9 +8,11 @@
 #include "app/vornmapdoc.h"
 #include "app/vornmapview.h"
 #include "clientdata/clientfiles.h"
+#include "document/mapdocument.h"
 #include "paint/coretext.h"
 #include "paint/talmormapresources.h"
 #include "tools/mapviewctl.h"
+#include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
 #include <QAbstractScrollArea>
@@ -39,6 +41,7 @@ CVornMapApp::~CVornMapApp()
 {
     m_pViewControls.reset();
     m_pMainFrame.reset();
+    m_pMapDocument.reset();
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -81,6 +84,9 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
         g_ClientFiles.m_sInstallDir = FromQString(commandLine.GetClientDir()).c_str();
     m_ClassIconList.Build();
 
+    m_pMapDocument = std::make_unique<CMapDocument>(g_World);
+    connect(m_pMapDocument.get(), &CMapDocument::Refused, this,
+            [this](const QString& message) { MessageBox(message, QMessageBox::Warning); });
     m_pDocument = std::make_unique<CVornMapDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
     RegisterCommands();

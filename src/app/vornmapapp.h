@@ -13,6 +13,7 @@
 #include <memory>
 
 class CMainFrame;
+class CMapDocument;
 class CMapViewCtl;
 class CVornMapDoc;
 class CVornMapView;
@@ -52,6 +53,8 @@ public:
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CVornMapView* GetView() const;
     CVornMapDoc* GetDocument() const { return m_pDocument.get(); }
+    // The undo stack of the map script's edits, for every window that edits (see mapdocument.h).
+    CMapDocument* GetMapDocument() const { return m_pMapDocument.get(); }
 
     // The overlays' label font and its average character width and height (0 when unmeasured).
     const QFont& GetLabelFont() const { return m_LabelFont; }
@@ -89,6 +92,7 @@ private:
     int m_nLabelCharHeight = 0;
     CClassIconList m_ClassIconList;
     QStringList m_RecentFiles;
+    std::unique_ptr<CMapDocument> m_pMapDocument;
     std::unique_ptr<CVornMapDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CViewControlsLink> m_pViewControlsLink;

@@ -3,6 +3,7 @@
 #include "app/vornmapapp.h"
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"
+#include "document/mapdocument.h"
 #include "foundation/cgfile.h"
 #include "foundation/cvornerror.h"
 #include "paint/coretext.h"
@@ -64,9 +65,12 @@ QString CVornMapDoc::GetTitle() const
 
 void CVornMapDoc::OnSaveMapScript()
 {
-    if (g_World.SaveMapScript(g_MapSettings.MapScp.c_str()))
+    if (g_World.SaveMapScript(g_MapSettings.MapScp.c_str())) {
         g_MapSettings.MapChanged = false;
-    else
+        // The saved state is the undo stack's clean one.
+        if (CMapDocument* edits = CVornMapApp::Get()->GetMapDocument())
+            edits->SetSaved();
+    } else
         CVornMapApp::Get()->MessageBox(QStringLiteral("Error on map save"), QMessageBox::Critical);
 }
 

@@ -1,0 +1,6 @@
+#include "document/deleteteleportcommand.h"
+
+CDeleteTeleportCommand::CDeleteTeleportCommand(CMapDocument& document, CTeleport* teleport)
+    : CLifeCommand(document, teleport, QStringLiteral("Delete Teleport"))
+{
+}
