@@ -165,8 +165,12 @@ bool CRegionBase::LinkToWorld()
     const CGRect& bounds = GetRegionRect();
     if (!bounds.IsValid())
         return false;
-    if (!m_pt.IsValid())
+    if (!m_pt.IsValid()) {
+        uint8_t plane = m_pt.map;
         m_pt = bounds.GetCorner(DIR_HERE);
+        m_pt.map = plane;
+    }
+    bool wasLinked = IsLinked();
     if (!m_rectLinked.IsValid())
         m_rectLinked = bounds;
     else
@@ -178,11 +182,22 @@ bool CRegionBase::LinkToWorld()
         CWorldSector& sector = g_World.GetSector(index);
         if (!OverlapsRect(sector.GetRect()))
             continue;
-        if (!sector.LinkRegion(this))
+        if (!sector.LinkRegion(this)) {
+            // A region refused on its first linking is left in no sector.
+            if (!wasLinked)
+                UnlinkFromWorld();
             return false;
+        }
         ++m_iLinkedSectors;
     }
     return true;
+}
+
+bool CRegionBase::SharesMapPlane(const CRegionBase& other) const
+{
+    uint8_t plane = m_pt.map;
+    uint8_t otherPlane = other.m_pt.map;
+    return plane == otherPlane || plane == 255 || otherPlane == 255;
 }
 
 void CRegionBase::UnlinkFromWorld()

@@ -37,14 +37,20 @@ public:
     int GetClass() const { return m_iClass; }
     void SetClass(int classIcon) { m_iClass = classIcon; }
     int GetLinkedSectorCount() const { return m_iLinkedSectors; }
+    // Whether the region is held by the sectors it covers. A region the linking refused (a
+    // conflict, no usable rectangle) is not: it is neither drawn nor found by point lookups, but
+    // it stays in the document and is saved in its place.
+    bool IsLinked() const { return m_iLinkedSectors > 0; }
+    // Regions on different map planes never meet; plane 255 is on every plane.
+    bool SharesMapPlane(const CRegionBase& other) const;
 
     // False (nothing changes) when the rectangle is wider than the map, taller than it, or its
     // edges are the wrong way round; otherwise AddRect.
     bool AddRectChecked(const CGRect& rect);
 
     // Links the region into every sector its rectangles overlap; false for a region without a
-    // valid rectangle or when a sector refuses it (the sectors linked so far stay linked). A
-    // region without a valid point gets the middle of its bounding rectangle first.
+    // valid rectangle or when a sector refuses it (logged): the region is then in no sector. A
+    // region without a valid point gets the middle of its bounding rectangle first, on its plane.
     bool LinkToWorld() override;
     // Takes the region out of every sector it was linked into, also those its rectangles have
     // been moved away from since.

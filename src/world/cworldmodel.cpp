@@ -227,10 +227,12 @@ bool CWorldModel::LoadMapScript(const char* path)
             uint32_t type = section == SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
             auto* region = new CRegionLabel(type, script.GetArgs());
             region->LoadSection(script);
-            if (region->LinkToWorld())
-                m_RegionList.InsertAfter(region, m_RegionList.GetTail());
+            // A region the linking refuses stays in the document, unlinked, and is saved in place.
+            if (!region->GetRegionRect().IsValid())
+                g_pLog->LogError("Region without a rectangle! '%s'\n", region->GetName());
             else
-                delete region;
+                region->LinkToWorld();
+            m_RegionList.InsertAfter(region, m_RegionList.GetTail());
             break;
         }
         case SC_LOCATION: {
@@ -286,8 +288,8 @@ bool CWorldModel::SaveMapScript(const char* path) const
     CMapScriptWriter writer(file);
     writer.WriteRaw(s_Banner);
 
-    // Regions from the tail: a load appends them, so a save reverses the order read.
-    for (CGObListRec* rec = m_RegionList.GetTail(); rec != nullptr; rec = rec->GetPrev())
+    // Regions in the order read, new ones after them.
+    for (CGObListRec* rec = m_RegionList.GetHead(); rec != nullptr; rec = rec->GetNext())
         static_cast<CRegionLabel*>(rec)->WriteToScript(writer);
 
     writer.WriteSectionHeader("MoonGates");

@@ -107,7 +107,9 @@ private:
 public:
     CGObList m_ObjContained;                       // contained items while the world script is read
     CRegionGroupList m_GroupList;                  // newest group at the head
-    CGObList m_RegionList;                         // CRegionLabel, owning, in read order
+    // CRegionLabel, owning, in read order. It also holds the regions the linking refused on load
+    // (IsLinked false): they are not drawn or found, but they are kept and saved in place.
+    CGObList m_RegionList;
     CGObArray<CMoonGate*> m_MoonGates;             // in read order
     CGObList m_LocationList;                       // CLocationLabel, owning; the last read at the head
     CGObArray<CScriptSectionUnk*> m_OtherSections; // in read order

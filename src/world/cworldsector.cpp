@@ -30,8 +30,9 @@ bool CWorldSector::LinkRegion(CRegionBase* region)
         // holds two regions with the same rectangles, whatever order they were linked in.
         if (place >= 0 ? !held->SameRects(*region) : !held->OverlapsRegion(*region))
             continue;
-        if (held->SameRects(*region)) {
-            g_pLog->LogError("Conflicting region!\n");
+        if (held->SameRects(*region) && held->SharesMapPlane(*region)) {
+            g_pLog->LogError("Conflicting region! '%s' RECT=%s with '%s'\n", region->GetName(),
+                             region->GetRect(0).FormatText(), held->GetName());
             return false;
         }
         if (!region->ContainsRegion(*held))

@@ -30,7 +30,8 @@ public:
 
     // Puts the region in front of the first region of the array that overlaps it without lying
     // inside it, else at the end. Refuses (logged) a region already here ("region already
-    // linked!") and one with exactly the rectangles of an overlapping one ("Conflicting region!").
+    // linked!") and one with exactly the rectangles of an overlapping one on its map plane
+    // ("Conflicting region! 'name' RECT=... with 'other'").
     bool LinkRegion(CRegionBase* region);
     // True when the region was here; the others keep their order.
     bool UnlinkRegion(CRegionBase* region);

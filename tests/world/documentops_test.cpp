@@ -84,7 +84,8 @@ TEST_F(DocumentOps, RefusedRegionsChangeNothing)
         << "zero width";
     EXPECT_EQ(m_log.GetCount(), 0);
     EXPECT_EQ(g_World.CreateNewRegion(REGTYPE_ROOM, CPointMap(10, 10), CPointMap(0, 0)), nullptr) << "a copy";
-    EXPECT_EQ(m_log.GetTexts(), std::vector<std::string>{"Conflicting region!\n"});
+    EXPECT_EQ(m_log.GetTexts(),
+              std::vector<std::string>{"Conflicting region! 'New Room' RECT=0,0,10,10 with 'New Area'\n"});
     EXPECT_TRUE(m_journal.empty());
     EXPECT_FALSE(g_MapSettings.MapChanged);
     EXPECT_EQ(g_World.m_RegionList.GetCount(), 1);

@@ -65,10 +65,6 @@ TEST_F(MapScriptSave, RegionKeysAreWrittenInTheirFixedOrder)
                         "COLDCHANCE=5\nTYPE=3\n"
                         "[ROOM]\nRECT=300,300,310,320\n"));
     EXPECT_EQ(Body(SaveMap()), Lines({"",
-                                      "[ROOM ]",
-                                      "RECT=300,300,310,320",
-                                      "P=305,310",
-                                      "",
                                       "[AREA Britain]",
                                       "CLASS=5",
                                       "FLAGS=04000",
@@ -81,6 +77,10 @@ TEST_F(MapScriptSave, RegionKeysAreWrittenInTheirFixedOrder)
                                       "TAG.b=x",
                                       "TAG.A=y",
                                       "EVENTS=z",
+                                      "",
+                                      "[ROOM ]",
+                                      "RECT=300,300,310,320",
+                                      "P=305,310",
                                       "",
                                       "[MoonGates]",
                                       "",
@@ -132,17 +132,14 @@ TEST_F(MapScriptSave, RecordsAndHeldSectionsComeBackInTheirPlaces)
                                       "[EOF]"}));
 }
 
-TEST_F(MapScriptSave, RegionOrderFlipsWithEverySave)
+TEST_F(MapScriptSave, RegionsComeBackInTheOrderRead)
 {
     ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,1,1\n[AREA B]\nRECT=2,2,3,3\n[ROOM C]\nRECT=4,4,5,5\n"));
     EXPECT_EQ(RegionNames(), "A,B,C");
     std::string first = SaveMap("first.scp");
     ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("first.scp").c_str()));
-    EXPECT_EQ(RegionNames(), "C,B,A");
-    SaveMap("second.scp");
-    ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("second.scp").c_str()));
     EXPECT_EQ(RegionNames(), "A,B,C");
-    EXPECT_EQ(SaveMap("third.scp"), first);
+    EXPECT_EQ(SaveMap("second.scp"), first);
 }
 
 TEST_F(MapScriptSave, LongLinesAreCutToTheWritersLimit)
@@ -309,9 +306,10 @@ TEST_F(MapScriptLoad, BadRecordsAreDroppedAndReadingGoesOn)
                         "[ROOM Stops]\nNAME=a\nONTRIGGER=x\nRECT=0,0,5,5\n"
                         "[TELEPORTERS]\n100,200,5=1,1\n100,200,-20=1,1\n100,200\n"
                         "[AREA B]\nRECT=20,20,30,30\n"));
-    EXPECT_EQ(RegionNames(), "A,B");
+    EXPECT_EQ(RegionNames(), "A,Copy,a,B");
     EXPECT_EQ(m_log.GetTexts(),
-              (std::vector<std::string>{"Conflicting region!\n", "Conflicting teleport 100,200,-20!\n",
+              (std::vector<std::string>{"Conflicting region! 'Copy' RECT=0,0,10,10 with 'A'\n",
+                                        "Region without a rectangle! 'a'\n", "Conflicting teleport 100,200,-20!\n",
                                         "Bad CTeleport Def\n", "CTeleport bad coords -1,-1\n"}));
     EXPECT_EQ(g_World.GetTeleportCount(), 1);
 }

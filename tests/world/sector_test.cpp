@@ -82,7 +82,8 @@ TEST_F(SectorLinks, ConflictsAreRefusedAndUnlinked)
     EXPECT_EQ(big->GetPoint(), CPointMap(100, 50)) << "a region without a point gets its middle";
     m_log.Clear();
     EXPECT_EQ(Link("Copy", {CGRect(0, 0, 200, 100)}), nullptr);
-    EXPECT_EQ(m_log.GetTexts(), std::vector<std::string>{"Conflicting region!\n"});
+    EXPECT_EQ(m_log.GetTexts(),
+              std::vector<std::string>{"Conflicting region! 'Copy' RECT=0,0,200,100 with 'Big'\n"});
     for (int sector : {0, 1, 2, 3, 96, 97, 98, 99})
         EXPECT_EQ(SectorOrder(sector), "Big") << sector;
 
@@ -107,7 +108,8 @@ TEST_F(SectorLinks, AnIdenticalRegionBehindTheInsertionPlaceIsStillRefused)
     m_log.Clear();
     // The copy's place is in front of X, which overlaps it; the original lies behind that place.
     EXPECT_EQ(Link("Bank copy", {CGRect(15, 15, 18, 18)}), nullptr);
-    EXPECT_EQ(m_log.GetTexts(), std::vector<std::string>{"Conflicting region!\n"});
+    EXPECT_EQ(m_log.GetTexts(),
+              std::vector<std::string>{"Conflicting region! 'Bank copy' RECT=15,15,18,18 with 'Bank'\n"});
     EXPECT_EQ(SectorOrder(0), "X,Z,Bank");
 }
 

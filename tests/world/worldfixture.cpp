@@ -41,9 +41,7 @@ void WorldTest::ExpectSavesReachAFixedPoint()
     std::string first = SaveMap("first.scp");
     ASSERT_FALSE(first.empty());
     ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("first.scp").c_str()));
-    SaveMap("second.scp");
-    ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("second.scp").c_str()));
-    EXPECT_EQ(SaveMap("third.scp"), first);
+    EXPECT_EQ(SaveMap("second.scp"), first) << "a save of a loaded save is the same file";
 }
 
 std::string WorldTest::RegionNames()

@@ -23,8 +23,7 @@ protected:
     // Saves the map script and answers the file's bytes (empty when the save failed).
     std::string SaveMap(const std::string& name = "out.scp");
 
-    // Saves the loaded map script, reloads and saves twice more: the third save must equal the first
-    // (the region order flips with every save).
+    // Saves the loaded map script, reloads it and saves again: the second save must equal the first.
     void ExpectSavesReachAFixedPoint();
 
     // The regions of the region list from the head, by name, joined by ",".
