@@ -15,6 +15,14 @@ void PutName(std::vector<uint8_t>& out, const std::string& name)
         out.push_back(i < name.size() ? uint8_t(name[i]) : 0);
 }
 
+// The flags of a tile record: 32-bit in the classic layout, 64-bit in the newer one.
+void PutFlags(std::vector<uint8_t>& out, uint64_t flags, const CTileDataLayout& layout)
+{
+    PutU32(out, uint32_t(flags));
+    if (layout.IsNewer())
+        PutU32(out, uint32_t(flags >> 32));
+}
+
 bool SeekTo(std::FILE* file, uint64_t offset)
 {
 #ifdef _WIN32
@@ -79,16 +87,16 @@ void PutIndexEntry(std::vector<uint8_t>& out, const CMulIndexEntry& entry)
     PutU32(out, entry.dwExtra);
 }
 
-void PutLandTile(std::vector<uint8_t>& out, const CMulLandTile& tile)
+void PutLandTile(std::vector<uint8_t>& out, const CMulLandTile& tile, const CTileDataLayout& layout)
 {
-    PutU32(out, tile.dwFlags);
+    PutFlags(out, tile.qwFlags, layout);
     PutU16(out, tile.wTexture);
     PutName(out, tile.name);
 }
 
-void PutItemTile(std::vector<uint8_t>& out, const CMulItemTile& tile)
+void PutItemTile(std::vector<uint8_t>& out, const CMulItemTile& tile, const CTileDataLayout& layout)
 {
-    PutU32(out, tile.dwFlags);
+    PutFlags(out, tile.qwFlags, layout);
     out.push_back(tile.bWeight);
     out.push_back(tile.bQuality);
     PutU32(out, 0);
@@ -122,12 +130,12 @@ std::vector<uint8_t> EncodeTileGroup(const CMulTileData& tiles, int group)
     if (group < MUL_LAND_GROUPS) {
         static const CMulLandTile empty;
         for (int t = group * 32; t < group * 32 + 32; ++t)
-            PutLandTile(out, size_t(t) < tiles.land.size() ? tiles.land[t] : empty);
+            PutLandTile(out, size_t(t) < tiles.land.size() ? tiles.land[t] : empty, tiles.layout);
     } else {
         static const CMulItemTile empty;
         int first = (group - MUL_LAND_GROUPS) * 32;
         for (int i = first; i < first + 32; ++i)
-            PutItemTile(out, size_t(i) < tiles.items.size() ? tiles.items[i] : empty);
+            PutItemTile(out, size_t(i) < tiles.items.size() ? tiles.items[i] : empty, tiles.layout);
     }
     return out;
 }
@@ -339,7 +347,7 @@ bool WriteTileDataFile(const std::string& path, const CMulTileData& tiles, std::
 {
     CMulWriter writer;
     writer.Create(path);
-    for (int group = 0; group < 2 * MUL_LAND_GROUPS; ++group)
+    for (int group = 0; group < MUL_LAND_GROUPS + tiles.layout.GetItemCount() / 32; ++group)
         writer.Append(EncodeTileGroup(tiles, group));
     return Finish(writer, error);
 }

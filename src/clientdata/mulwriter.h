@@ -3,6 +3,8 @@
 // with it. Every value is written little-endian by shifts; every write is checked.
 #pragma once
 
+#include "clientdata/tiledatafile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -80,7 +82,7 @@ struct CMulIndexEntry
 // A terrain record of tiledata.mul; the name is cut to 20 bytes (no terminator at exactly 20).
 struct CMulLandTile
 {
-    uint32_t dwFlags = 0;
+    uint64_t qwFlags = 0; // the classic layout writes the low 32 bits
     uint16_t wTexture = 0;
     std::string name;
 };
@@ -88,19 +90,21 @@ struct CMulLandTile
 // An item record of tiledata.mul; bytes the fields do not name are written as 0.
 struct CMulItemTile
 {
-    uint32_t dwFlags = 0; // offset 0
-    uint8_t bWeight = 0;  // offset 4
-    uint8_t bQuality = 0; // offset 5
-    uint32_t dwAnim = 0;  // offset 10
-    uint8_t bHeight = 0;  // offset 16
-    std::string name;     // offset 17
+    uint64_t qwFlags = 0; // offset 0; the classic layout writes the low 32 bits
+    uint8_t bWeight = 0;  // offset 4 after the flags
+    uint8_t bQuality = 0; // 5
+    uint32_t dwAnim = 0;  // 10
+    uint8_t bHeight = 0;  // 16
+    std::string name;     // 17
 };
 
-// The whole tiledata.mul: missing ids (beyond the vectors' sizes) are written as empty records.
+// The whole tiledata.mul in one of its layouts: missing ids (beyond the vectors' sizes) are written
+// as empty records.
 struct CMulTileData
 {
     std::vector<CMulLandTile> land;  // terrain id -> record, at most 0x4000
-    std::vector<CMulItemTile> items; // item id -> record, at most 0x4000
+    std::vector<CMulItemTile> items; // item id -> record, at most the layout's item count
+    CTileDataLayout layout = TILEDATA_CLASSIC;
 };
 
 // One verdata.mul entry with its data.
@@ -119,14 +123,15 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value);
 void PutMapRecord(std::vector<uint8_t>& out, const CMulMapRecord& record);
 void PutStatic(std::vector<uint8_t>& out, const CMulStatic& record);
 void PutIndexEntry(std::vector<uint8_t>& out, const CMulIndexEntry& entry);
-void PutLandTile(std::vector<uint8_t>& out, const CMulLandTile& tile);
-void PutItemTile(std::vector<uint8_t>& out, const CMulItemTile& tile);
+void PutLandTile(std::vector<uint8_t>& out, const CMulLandTile& tile, const CTileDataLayout& layout);
+void PutItemTile(std::vector<uint8_t>& out, const CMulItemTile& tile, const CTileDataLayout& layout);
 
 // The bytes of one map record (196) or of a list of statics (7 each), e.g. as patch data.
 std::vector<uint8_t> EncodeMapRecord(const CMulMapRecord& record);
 std::vector<uint8_t> EncodeStatics(const std::vector<CMulStatic>& statics);
 // Tile group g counted over both sections (0 to 511 terrain, 512 on items): the 4-byte header (0)
-// and its 32 records, as tiledata.mul holds it and as a tile data patch carries it.
+// and its 32 records in the tiles' layout, as tiledata.mul holds it and as a tile data patch
+// carries it.
 std::vector<uint8_t> EncodeTileGroup(const CMulTileData& tiles, int group);
 
 // A binary output file with checked writes: sequential appends go through a buffer, positioned
@@ -189,7 +194,7 @@ bool WriteSparseStaticsFiles(const std::string& indexPath, const std::string& da
 // radarcol.mul: colour i at byte i * 2; entries beyond the vector are 0 (0x8000 entries in all).
 bool WriteRadarColFile(const std::string& path, const std::vector<uint16_t>& colours,
                        std::string* error = nullptr);
-// tiledata.mul, both sections complete (1,036,288 bytes).
+// tiledata.mul, both sections complete in the tiles' layout (1,036,288 bytes for the classic one).
 bool WriteTileDataFile(const std::string& path, const CMulTileData& tiles, std::string* error = nullptr);
 // verdata.mul: the count, the entry table, then the patches' data in list order.
 bool WriteVerDataFile(const std::string& path, const std::vector<CMulPatch>& patches,

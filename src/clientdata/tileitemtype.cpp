@@ -1,14 +1,14 @@
 #include "clientdata/tileitemtype.h"
 
 #include "clientdata/mulbytes.h"
-#include "clientdata/tiledatafile.h"
 
 #include <cstring>
 
 void CTileItemType::ReadInfo(int32_t i)
 {
-    if (i >= TILE_MULTI_BASE) {
+    if (i >= GetOpenTileDataItemCount()) {
         std::memset(m_Record, 0, sizeof m_Record);
+        m_iFlagsSize = CTileDataLayout::CLASSIC_FLAGS;
         m_Record[4] = 255;
         // The first 24 multi-part structures are ships.
         const char* name = i <= TILE_MULTI_BASE + 0x17 ? "ship" : "structure";
@@ -16,21 +16,24 @@ void CTileItemType::ReadInfo(int32_t i)
         CopyTileName(m_Record + 17, m_szName);
         return;
     }
+    const char* seekError = "CTileItemType.ReadInfo: TileData Seek";
+    CTileDataLayout layout =
+        GetOpenTileDataLayout(seekError, "CTileItemType.ReadInfo: tiledata.mul has a size of no known layout");
+    m_iFlagsSize = layout.GetFlagsSize();
     // 64-bit offsets never overflow: an id far below 0 lands before the file and fails as a seek.
     int64_t id = i;
-    uint32_t group = uint32_t((id + TILE_MULTI_BASE) / 32);
-    int64_t offset = TILE_TERRAIN_SECTION + TILE_GROUP_HEADER + (id / 32) * TILE_GROUP_HEADER + id * SIZE;
-    ReadTileRecord(group, int(id % 32), offset, m_Record, SIZE, "CTileItemType.ReadInfo: TileData Seek",
+    ReadTileRecord(uint32_t((id + TILE_TERRAIN_IDS) / TILE_GROUP_RECORDS), int(id % TILE_GROUP_RECORDS),
+                   layout.GetItemOffset(id), m_Record, layout.GetItemRecordSize(), seekError,
                    "CTileItemType.ReadInfo: TileData Read");
-    CopyTileName(m_Record + 17, m_szName);
+    CopyTileName(m_Record + m_iFlagsSize + 13, m_szName);
 }
 
-uint32_t CTileItemType::GetFlags() const
+uint64_t CTileItemType::GetFlags() const
 {
-    return GetMulU32(m_Record);
+    return m_iFlagsSize == CTileDataLayout::NEWER_FLAGS ? GetMulU64(m_Record) : GetMulU32(m_Record);
 }
 
 uint32_t CTileItemType::GetAnim() const
 {
-    return GetMulU32(m_Record + 10);
+    return GetMulU32(m_Record + m_iFlagsSize + 6);
 }

@@ -1,24 +1,25 @@
 #include "clientdata/tileterraintype.h"
 
 #include "clientdata/mulbytes.h"
-#include "clientdata/tiledatafile.h"
 
 void CTileTerrainType::ReadInfo(uint32_t t)
 {
+    const char* seekError = "CTileTerrainType.ReadInfo: TileData Seek";
+    CTileDataLayout layout =
+        GetOpenTileDataLayout(seekError, "CTileTerrainType.ReadInfo: tiledata.mul has a size of no known layout");
     t &= 0xFFFF;
-    uint32_t group = t / 32;
-    ReadTileRecord(group, int(t % 32),
-                   int64_t(t) * SIZE + int64_t(group) * TILE_GROUP_HEADER + TILE_GROUP_HEADER, m_Record, SIZE,
-                   "CTileTerrainType.ReadInfo: TileData Seek", "CTileTerrainType.ReadInfo: TileData Read");
-    CopyTileName(m_Record + 6, m_szName);
+    m_iFlagsSize = layout.GetFlagsSize();
+    ReadTileRecord(t / TILE_GROUP_RECORDS, int(t % TILE_GROUP_RECORDS), layout.GetTerrainOffset(t), m_Record,
+                   layout.GetTerrainRecordSize(), seekError, "CTileTerrainType.ReadInfo: TileData Read");
+    CopyTileName(m_Record + m_iFlagsSize + 2, m_szName);
 }
 
-uint32_t CTileTerrainType::GetFlags() const
+uint64_t CTileTerrainType::GetFlags() const
 {
-    return GetMulU32(m_Record);
+    return m_iFlagsSize == CTileDataLayout::NEWER_FLAGS ? GetMulU64(m_Record) : GetMulU32(m_Record);
 }
 
 uint16_t CTileTerrainType::GetTexture() const
 {
-    return GetMulU16(m_Record + 4);
+    return GetMulU16(m_Record + m_iFlagsSize);
 }

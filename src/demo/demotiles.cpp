@@ -180,9 +180,9 @@ CMulTileData CDemoTiles::MakeTileData()
             tile.name = kTerrainKinds[kind].name;
             // Water and lava are wet, the void is impassable, as the client's flags would say.
             if (kind == TERRAIN_VOID)
-                tile.dwFlags = 0x40;
+                tile.qwFlags = 0x40;
             else if (kind >= TERRAIN_DEEP_WATER && kind <= TERRAIN_SHALLOW_WATER)
-                tile.dwFlags = 0x80;
+                tile.qwFlags = 0x80;
         }
     }
     uint16_t highest = 0;
