@@ -1,5 +1,6 @@
 #include "clientdata/mulwriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -334,9 +335,10 @@ bool WriteSparseStaticsFiles(const std::string& indexPath, const std::string& da
 bool WriteRadarColFile(const std::string& path, const std::vector<uint16_t>& colours, std::string* error)
 {
     std::vector<uint8_t> bytes;
-    bytes.reserve(MUL_RADAR_COLOURS * 2);
-    for (int i = 0; i < MUL_RADAR_COLOURS; ++i)
-        PutU16(bytes, size_t(i) < colours.size() ? colours[i] : 0);
+    size_t count = std::max<size_t>(MUL_RADAR_COLOURS, colours.size());
+    bytes.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i)
+        PutU16(bytes, i < colours.size() ? colours[i] : 0);
     CMulWriter writer;
     writer.Create(path);
     writer.Append(bytes);

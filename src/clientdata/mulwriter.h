@@ -191,7 +191,8 @@ bool WriteStaticsFiles(const std::string& indexPath, const std::string& dataPath
 bool WriteSparseStaticsFiles(const std::string& indexPath, const std::string& dataPath,
                              const std::map<int, std::vector<CMulStatic>>& blocks,
                              std::string* error = nullptr);
-// radarcol.mul: colour i at byte i * 2; entries beyond the vector are 0 (0x8000 entries in all).
+// radarcol.mul: colour i at byte i * 2; entries beyond the vector are 0 (0x8000 entries at least,
+// more when the vector holds more).
 bool WriteRadarColFile(const std::string& path, const std::vector<uint16_t>& colours,
                        std::string* error = nullptr);
 // tiledata.mul, both sections complete in the tiles' layout (1,036,288 bytes for the classic one).

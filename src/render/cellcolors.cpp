@@ -5,7 +5,6 @@
 #include "render/radarcolor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -26,8 +25,9 @@ const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
         return block.m_wCellColors;
     block.m_wColorKey = mode;
     int clip = GetDrawModeClipZ(mode);
-    // Made in local arrays, which nothing else can alias, and stored in the block at the end.
-    uint16_t values[CVornMapBlock::CELL_QTY];
+    // Made in local arrays, which nothing else can alias, and stored in the block at the end. The
+    // values are radar colour indices, which pass 16 bits for items from 0xC000 on.
+    uint32_t values[CVornMapBlock::CELL_QTY];
     int8_t heights[CVornMapBlock::CELL_QTY];
 
     if (mode & DRAW_TERRAIN) {
@@ -37,11 +37,11 @@ const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
             int z = int8_t(cell[2]);
             bool seen = z <= clip;
             heights[i] = seen ? int8_t(z) : HEIGHT_NOTHING;
-            values[i] = seen ? uint16_t(cell[0] | (cell[1] << 8)) : 0;
+            values[i] = seen ? uint32_t(cell[0] | (cell[1] << 8)) : 0;
         }
     } else {
         std::fill(std::begin(heights), std::end(heights), HEIGHT_NOTHING);
-        std::fill(std::begin(values), std::end(values), uint16_t(0));
+        std::fill(std::begin(values), std::end(values), 0u);
     }
     if (mode & DRAW_STATICS) {
         // Records in stored order: the highest static at or below the clip wins, a later one of
@@ -53,14 +53,17 @@ const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
             if (cell < 0 || item.m_z < heights[cell] || item.m_z > clip)
                 continue;
             heights[cell] = item.m_z;
-            values[cell] = uint16_t(RADARCOL_ITEM_BASE + item.m_wTileID);
+            values[cell] = RADARCOL_ITEM_BASE + item.m_wTileID;
         }
     }
+    // Without radar colours the index itself is the pixel, cut to its 16 bits.
     if (mode & DRAW_RADARCOLOR) {
         CRadarColorReader radar;
-        for (uint16_t& value : values)
-            value = radar.Read(value);
+        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i)
+            block.m_wCellColors[i] = radar.Read(values[i]);
+    } else {
+        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i)
+            block.m_wCellColors[i] = uint16_t(values[i]);
     }
-    std::memcpy(block.m_wCellColors, values, sizeof values);
     return block.m_wCellColors;
 }

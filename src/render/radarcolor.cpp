@@ -3,9 +3,8 @@
 #include "clientdata/clientfiles.h"
 #include "clientdata/mulbytes.h"
 
-#include <algorithm>
 
-uint16_t ReadRadarColor(uint16_t index)
+uint16_t ReadRadarColor(uint32_t index)
 {
     const CGFile& file = g_ClientFiles.GetFile(VERFILE_RADARCOL);
     int64_t offset = int64_t(index) * 2;
@@ -22,6 +21,5 @@ CRadarColorReader::CRadarColorReader()
 {
     const CGFile& file = g_ClientFiles.GetFile(VERFILE_RADARCOL);
     m_pMapped = file.GetMappedData();
-    // Entries from 0x10000 on cannot be asked for; a larger file counts as that many.
-    m_iEntries = uint32_t(std::min<int64_t>(file.GetMappedSize() / 2, 0x10000));
+    m_iEntries = uint64_t(file.GetMappedSize() / 2);
 }

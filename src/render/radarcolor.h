@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint16_t RADARCOL_ITEM_BASE = 0x4000; // entry of item tile id i is 0x4000 + i
+// The entry of item tile id i is 0x4000 + i, past 0xFFFF for ids from 0xC000 on (a newer client's
+// table has that many entries).
+inline constexpr uint32_t RADARCOL_ITEM_BASE = 0x4000;
 
-// Entry `index` of radarcol.mul; 0 (black) when it cannot be read.
-uint16_t ReadRadarColor(uint16_t index);
+// Entry `index` of radarcol.mul; 0 (black) when it cannot be read (past the end of the file).
+uint16_t ReadRadarColor(uint32_t index);
 
 // Reads many entries of the open radarcol.mul, as ReadRadarColor does, finding the file once.
 class CRadarColorReader
@@ -16,7 +18,7 @@ class CRadarColorReader
 public:
     CRadarColorReader();
 
-    uint16_t Read(uint16_t index) const
+    uint16_t Read(uint32_t index) const
     {
         if (m_pMapped == nullptr)
             return ReadRadarColor(index);
@@ -28,5 +30,5 @@ public:
 
 private:
     const uint8_t* m_pMapped; // the mapped file, or null when it is not mapped
-    uint32_t m_iEntries;      // whole entries in the file
+    uint64_t m_iEntries;      // whole entries in the file
 };
