@@ -178,6 +178,12 @@ bool CMapViewState::OnScroll(ScrollAxis axis, ScrollRequest request, int positio
     return true;
 }
 
+void CMapViewState::InvalidateRegion(const CRegionBase& region)
+{
+    for (const CGRect& pixels : GetRegionScreenArea(*this, region, LabelMetrics))
+        InvalidateRect(pixels);
+}
+
 const char* CMapViewState::GetTopText() const
 {
     char* text = GetTempString();

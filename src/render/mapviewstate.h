@@ -10,8 +10,10 @@
 #include "foundation/crectmap.h"
 #include "foundation/direction.h"
 #include "render/mapimage.h"
+#include "render/overlayshapes.h"
 
 class CMemDynamic;
+class CRegionBase;
 class CTeleport;
 
 // How the window's size changed; only restored and maximised sizes count.
@@ -76,6 +78,7 @@ public:
     CPointMap SelStart; // the selection is the rectangle between these two
     CPointMap SelEnd;
     CGRect FocusRect; // the selection rectangle now on the screen, in pixels
+    CLabelMetrics LabelMetrics; // of the font the region labels are written in
 
     // Client pixel to map cell, z 0, plane 0 (divisions round towards zero).
     CPointMap ScreenToMap(int px, int py) const;
@@ -111,6 +114,10 @@ public:
     // ignored or asks for the origin's own position.
     bool OnScroll(ScrollAxis axis, ScrollRequest request, int position = 0);
 
+    // Marks what the region's frames, label and icon cover for repainting (before and after it is
+    // changed, so that its old and new looks are both redrawn).
+    void InvalidateRegion(const CRegionBase& region);
+
     // "Top = %s" with the point text of the origin.
     const char* GetTopText() const;
 
@@ -123,6 +130,8 @@ protected:
     virtual void SetStatusText(const char* /*text*/) {}
     // Marks the whole view for repainting.
     virtual void InvalidateView() {}
+    // Marks a rectangle of client pixels for repainting, with background erase.
+    virtual void InvalidateRect(const CGRect& /*pixels*/) {}
     // Shifts the window's contents by (dx, dy) pixels and repaints the uncovered strips.
     virtual void ScrollContents(int /*dx*/, int /*dy*/) {}
     // The zoom changed: the view controls window's zoom bar follows.

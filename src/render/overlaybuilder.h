@@ -1,0 +1,38 @@
+// The overlays of a repaint of the map view, as a display list in paint order: the sextant grid,
+// moongates, the selected teleporter's link, locations, regions, the items, characters and
+// teleporters of the sectors on screen, and the selection rectangle. Everything is looked up
+// through the sectors the view touches, so the work grows with what is on screen, not with the
+// size of the scripts.
+#pragma once
+
+#include "render/displaylist.h"
+#include "render/regionorder.h"
+
+#include <vector>
+
+class CMapViewState;
+class CWorldModel;
+
+// Map columns and rows of the sextant grid: 43 + 640 k below 5120 and 88 + 512 k below 4096.
+inline constexpr int GRID_FIRST_X = 43, GRID_STEP_X = 640, GRID_END_X = 5120;
+inline constexpr int GRID_FIRST_Y = 88, GRID_STEP_Y = 512, GRID_END_Y = 4096;
+
+class COverlayBuilder
+{
+public:
+    explicit COverlayBuilder(CWorldModel& world) : m_world(world), m_Regions(world) {}
+
+    // Replaces the list by the overlays of the whole view under the Show settings and remembers the
+    // selection rectangle drawn as the view's FocusRect. Nothing while the view has no map image.
+    void Build(CDisplayList& list, CMapViewState& view);
+
+private:
+    static void AddGrid(CDisplayList& list, const CMapViewState& view);
+    static void AddSelectedTeleport(CDisplayList& list, const CMapViewState& view);
+    void AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible) const;
+    static void AddSelection(CDisplayList& list, CMapViewState& view);
+
+    CWorldModel& m_world;
+    CRegionOrder m_Regions;
+    std::vector<CRegionBase*> m_Visible; // scratch
+};

@@ -1,0 +1,111 @@
+#include "render/overlayshapes.h"
+
+#include "render/mapviewstate.h"
+#include "world/cregionbase.h"
+#include "world/mapsettings.h"
+
+#include <cstring>
+
+namespace {
+
+struct CPixel
+{
+    int x, y;
+};
+
+// A corner or edge middle of a pixel rectangle, as CGRect::GetCorner but without its 16-bit point:
+// markers far outside the window lie beyond that range at high zooms.
+CPixel Corner(const CGRect& rect, int dir)
+{
+    int midX = (rect.left + rect.right) / 2;
+    int midY = (rect.top + rect.bottom) / 2;
+    switch (dir) {
+    case DIR_N:
+        return {midX, rect.top};
+    case DIR_NE:
+        return {rect.right, rect.top};
+    case DIR_E:
+        return {rect.right, midY};
+    case DIR_SE:
+        return {rect.right, rect.bottom};
+    case DIR_S:
+        return {midX, rect.bottom};
+    case DIR_SW:
+        return {rect.left, rect.bottom};
+    case DIR_W:
+        return {rect.left, midY};
+    case DIR_NW:
+        return {rect.left, rect.top};
+    default:
+        return {midX, midY};
+    }
+}
+
+bool HasIcon(const CRegionBase& region)
+{
+    return region.GetClass() != 0 && region.GetPoint().IsValid();
+}
+
+CGRect IconRect(const CMapViewState& view, const CRegionBase& region)
+{
+    int x = view.MapToScreenX(region.GetPoint().x) - CLASS_ICON_SIZE / 2;
+    int y = view.MapToScreenY(region.GetPoint().y) - CLASS_ICON_SIZE / 2;
+    return CGRect(x, y, x + CLASS_ICON_SIZE, y + CLASS_ICON_SIZE);
+}
+
+} // namespace
+
+void DrawObjectMark(CDisplayList& list, const CMapViewState& view, const CPointBase& point, DisplayColor brush,
+                    DIR_TYPE dir)
+{
+    CGRect rect(view.MapToScreenX(point.x), view.MapToScreenY(point.y), view.MapToScreenX(point.x + 1) + 1,
+                view.MapToScreenY(point.y + 1) + 1);
+    CPixel from = Corner(rect, dir);
+    CPixel to = Corner(rect, (dir + 4) % 8);
+    list.AddLine(from.x, from.y, to.x, to.y, DisplayColor::White);
+    list.AddFrame(rect, brush);
+}
+
+void DrawRegion(CDisplayList& list, const CMapViewState& view, const CRegionBase& region)
+{
+    if (g_MapSettings.ShowRegions) {
+        bool hit = view.HitObject == static_cast<const CMemDynamic*>(&region);
+        DisplayColor color = hit ? DisplayColor::HighlightItem : DisplayColor::Desktop;
+        for (int i = 0; i < region.GetRectCount(); ++i)
+            list.AddFrame(view.MapToScreen(region.GetRect(i)), color);
+    }
+    if (g_MapSettings.ShowRLabel) {
+        const CGRect& first = region.GetRect(0);
+        list.AddText(view.MapToScreenX(first.left), view.MapToScreenY(first.top), region.GetName(),
+                     DisplayColor::White);
+    }
+    if (g_MapSettings.ShowRIcons && HasIcon(region)) {
+        CGRect icon = IconRect(view, region);
+        list.AddIcon(icon.left, icon.top, region.GetClass());
+    }
+}
+
+std::vector<CGRect> GetRegionScreenArea(const CMapViewState& view, const CRegionBase& region,
+                                        const CLabelMetrics& metrics)
+{
+    std::vector<CGRect> area;
+    if (!g_MapSettings.ShowRegions && !g_MapSettings.ShowRLabel && !g_MapSettings.ShowRIcons)
+        return area;
+    CRectMap visible(view.Origin.x, view.Origin.y, view.Origin.x + view.ViewWidth, view.Origin.y + view.ViewHeight);
+    if (!region.OverlapsRect(visible))
+        return area;
+    if (g_MapSettings.ShowRegions) {
+        for (int i = 0; i < region.GetRectCount(); ++i)
+            area.push_back(view.MapToScreen(region.GetRect(i)));
+    }
+    if (g_MapSettings.ShowRLabel) {
+        const CGRect& first = region.GetRect(0);
+        int x = view.MapToScreenX(first.left);
+        int y = view.MapToScreenY(first.top);
+        int width = int(std::strlen(region.GetName())) * metrics.charWidth;
+        area.emplace_back(x, y, x + width, y + metrics.charHeight);
+    }
+    if (g_MapSettings.ShowRIcons && HasIcon(region))
+        area.push_back(IconRect(view, region));
+    return area;
+}
