@@ -1,5 +1,5 @@
-// Reading a large map script section by section and key by key, against the floor of reading the
-// same file line by line with fgets into a 4096-byte buffer.
+// Reading a large map script section by section and key by key, against the floor of the same file
+// mapped and scanned line by line with memchr, each line copied out.
 #include "bench_util.h"
 
 #include "script/cscript.h"
@@ -73,19 +73,6 @@ long long ReadWithScript(const std::string& path)
     return sum;
 }
 
-long long ReadWithFgets(const std::string& path)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return -1;
-    char line[4096];
-    long long sum = 0;
-    while (std::fgets(line, sizeof line, file) != nullptr)
-        sum += static_cast<unsigned char>(line[0]);
-    std::fclose(file);
-    return sum;
-}
-
 } // namespace
 
 int main()
@@ -106,22 +93,22 @@ int main()
 
     // The two readers take turns, so that a busy machine slows both alike; the best of each counts.
     long long scriptSum = 0;
-    long long fgetsSum = 0;
+    long long scanSum = 0;
     double scriptSeconds = 1e30;
-    double fgetsSeconds = 1e30;
+    double scanSeconds = 1e30;
     for (int round = 0; round < 7; ++round) {
         scriptSeconds =
             std::min(scriptSeconds, bench::BestSeconds(1, [&] { scriptSum = ReadWithScript(path); }));
-        fgetsSeconds = std::min(fgetsSeconds, bench::BestSeconds(1, [&] { fgetsSum = ReadWithFgets(path); }));
+        scanSeconds = std::min(scanSeconds, bench::BestSeconds(1, [&] { scanSum = bench::ScanLines(path); }));
     }
     std::filesystem::remove_all(pattern, error);
-    if (scriptSum < 0 || fgetsSum < 0) {
+    if (scriptSum < 0 || scanSum < 0) {
         std::fprintf(stderr, "script_read: cannot read the script\n");
         return 1;
     }
 
     bench::PrintTime("SeekNextSection + ReadKeyParse", scriptSeconds);
-    bench::PrintTime("fgets floor", fgetsSeconds);
-    bench::PrintRatio("script_read", scriptSeconds / fgetsSeconds, 1.5);
+    bench::PrintTime("floor: mapped, memchr line scan, lines copied", scanSeconds);
+    bench::PrintRatio("script_read", scriptSeconds / scanSeconds, 1.5);
     return 0;
 }
