@@ -185,4 +185,15 @@ inline void ReportToParent(const std::vector<double>& values)
     std::fflush(stdout);
 }
 
+// The child's side of a line scan floor: times ScanLines of the file and reports it; the exit code.
+inline int ReportLineScan(const std::string& path)
+{
+    long long sum = 0;
+    double seconds = Seconds([&] { sum = ScanLines(path); });
+    if (sum < 0)
+        return 1;
+    ReportToParent({seconds});
+    return 0;
+}
+
 } // namespace bench

@@ -39,14 +39,8 @@ bool WriteWorldScript(const std::string& path)
 // One fresh process: "floor PATH" scans the file; "load PATH" loads it, clears it and loads it again.
 int RunChild(const std::string& mode, const std::string& path)
 {
-    if (mode == "floor") {
-        long long sum = 0;
-        double seconds = bench::Seconds([&] { sum = bench::ScanLines(path); });
-        if (sum < 0)
-            return 1;
-        bench::ReportToParent({seconds});
-        return 0;
-    }
+    if (mode == "floor")
+        return bench::ReportLineScan(path);
     g_pLog = new bench::CCountingLog; // never deleted: the world model may log while it goes at exit
     bool loaded = true;
     double first = bench::Seconds([&] { loaded = g_World.LoadWorldScript(path.c_str()); });
