@@ -1,5 +1,7 @@
 #include "clientdata/clientfiles.h"
 
+#include "clientdata/uopmapfile.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -129,7 +131,13 @@ CGString CClientFiles::GetClientFilePath(int index) const
 
 bool CClientFiles::TryOpen(int index, const CGString& path)
 {
-    return m_File[index].Open(path, OPENF_READ | OPENF_CLIENTDATA);
+    if (!m_File[index].Open(path, OPENF_READ | OPENF_CLIENTDATA))
+        return false;
+    if (index == VERFILE_MAP && CUopMapFile::IsUopPath(path))
+        g_UopMap.Open(m_File[index]);
+    else if (index == VERFILE_MAP)
+        g_UopMap.Close();
+    return true;
 }
 
 bool CClientFiles::OpenClientFile(int index)
@@ -145,6 +153,14 @@ bool CClientFiles::OpenClientFile(int index)
     const char* name = GetClientFileName(index);
     if (name == nullptr)
         return false;
+    if (TryFolders(index, name))
+        return true;
+    // A newer client keeps the map in a UOP container instead.
+    return index == VERFILE_MAP && TryFolders(index, CUopMapFile::FILE_NAME);
+}
+
+bool CClientFiles::TryFolders(int index, const char* name)
+{
     if (!m_sInstallDir.IsEmpty() && TryOpen(index, JoinPath(m_sInstallDir, name)))
         return true;
     return TryOpen(index, JoinPath(m_sExeDir, name)) || TryOpen(index, JoinPath(m_sCDDir, name));
@@ -163,6 +179,7 @@ int CClientFiles::OpenClientFiles(uint32_t mask)
 
 void CClientFiles::CloseClientFiles()
 {
+    g_UopMap.Close();
     for (CGFile& file : m_File) {
         file.Close();
         file.SetFilePath("");

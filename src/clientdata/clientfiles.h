@@ -66,7 +66,8 @@ public:
     // The exe folder joined with the name of the index.
     CGString GetClientFilePath(int index) const;
 
-    // Opens one slot for reading: its remembered path, then the install, exe and CD folders.
+    // Opens one slot for reading: its remembered path, then the install, exe and CD folders; for
+    // map0.mul, when no folder has it, map0LegacyMUL.uop the same way (g_UopMap then reads it).
     bool OpenClientFile(int index);
     // Opens the slots whose bits are set (bits 0 to 31); answers the first index that failed to open,
     // or 33 when all opened. A missing verdata.mul is not a failure.
@@ -84,6 +85,7 @@ public:
 
 private:
     bool TryOpen(int index, const CGString& path);
+    bool TryFolders(int index, const char* name);
 
     CGFile m_File[VERFILE_QTY];
 };

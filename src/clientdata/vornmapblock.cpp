@@ -1,6 +1,7 @@
 #include "clientdata/vornmapblock.h"
 
 #include "clientdata/clientfiles.h"
+#include "clientdata/uopmapfile.h"
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 
@@ -18,8 +19,14 @@ void CVornMapBlock::Load(int bx, int by)
         std::memset(m_Terrain, 0, sizeof m_Terrain);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Seek Ver");
     }
-    // Straight from the mapped file when it is mapped (a copy of known size); read otherwise.
-    if (const uint8_t* mapped = file.GetMappedSpan(offset, TERRAIN_SIZE))
+    // From a UOP container through its index; else straight from the mapped file when it is
+    // mapped (a copy of known size); read otherwise.
+    if (!patched && g_UopMap.IsOpen()) {
+        if (!g_UopMap.ReadBlock(n, m_Terrain)) {
+            std::memset(m_Terrain, 0, sizeof m_Terrain);
+            throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read");
+        }
+    } else if (const uint8_t* mapped = file.GetMappedSpan(offset, TERRAIN_SIZE))
         std::memcpy(m_Terrain, mapped, TERRAIN_SIZE);
     else if (file.ReadAt(offset, m_Terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
         std::memset(m_Terrain, 0, sizeof m_Terrain);

@@ -3,6 +3,7 @@
 #include "clientdata/clientfiles.h"
 #include "clientdata/mapblockcache.h"
 #include "clientdata/tickcount.h"
+#include "clientdata/uopwriter.h"
 #include "clientdata/verdata.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,16 @@ void CClientFixture::AddTileGroupPatch(int group, const CMulTileData& tiles)
 void CClientFixture::Write(const std::string& folder) const
 {
     std::string error;
-    Check(WriteSparseMapFile(folder + "/map0.mul", m_blocks, &error), error);
+    if (m_iUopBlocks > 0) {
+        auto fill = [this](int n, CMulMapRecord& record) {
+            auto found = m_blocks.find(n);
+            if (found != m_blocks.end())
+                record = found->second;
+        };
+        Check(WriteUopMapFile(folder + "/map0LegacyMUL.uop", fill, &error, m_bUopCompressed, m_iUopBlocks), error);
+    } else {
+        Check(WriteSparseMapFile(folder + "/map0.mul", m_blocks, &error), error);
+    }
     Check(WriteSparseStaticsFiles(folder + "/staidx0.mul", folder + "/statics0.mul", m_statics, &error),
           error);
     if (!m_indexEntries.empty()) {

@@ -39,6 +39,12 @@ public:
     void AddTileGroupPatch(int group, const CMulTileData& tiles);
     // Write verdata.mul even without patches (a count of 0). It is written whenever there are patches.
     void WithVerData() { m_bVerData = true; }
+    // Write the map as map0LegacyMUL.uop holding `blockCount` blocks instead of map0.mul.
+    void WithUopMap(int blockCount = MUL_BLOCK_COUNT, bool compress = false)
+    {
+        m_iUopBlocks = blockCount;
+        m_bUopCompressed = compress;
+    }
 
     // Writes the files into the folder; a failed write fails the test.
     void Write(const std::string& folder) const;
@@ -55,6 +61,8 @@ private:
     CMulTileData m_tiles;
     std::vector<CMulPatch> m_patches;
     bool m_bVerData = false;
+    int m_iUopBlocks = 0; // 0: map0.mul
+    bool m_bUopCompressed = false;
 };
 
 // Closes the client files, empties the folders, the patch index and the block cache, and lets the
