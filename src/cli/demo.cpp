@@ -1,6 +1,9 @@
-// talmormap-tool demo DIR [--big]: writes a complete demo world into DIR.
+// talmormap-tool demo DIR [--big] [--uop]: writes a complete demo world into DIR; with --uop its
+// map is a UOP container (map0LegacyMUL.uop) as newer clients have it, instead of map0.mul.
 #include "cli/commands.h"
 #include "clientdata/mulwriter.h"
+#include "clientdata/uopmapfile.h"
+#include "clientdata/uopwriter.h"
 #include "demo/demodungeons.h"
 #include "demo/demolandscape.h"
 #include "demo/demopatches.h"
@@ -49,10 +52,13 @@ int RunDemo(int argc, char** argv)
 {
     std::string folderArgument;
     bool big = false;
+    bool uop = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--big")
             big = true;
+        else if (argument == "--uop")
+            uop = true;
         else if (argument.size() > 1 && argument[0] == '-')
             return BadArguments("demo", "unknown option '" + argument + "'", DEMO_USAGE);
         else if (argument.empty() || !folderArgument.empty())
@@ -87,10 +93,16 @@ int RunDemo(int argc, char** argv)
     CMulTileData tiles = CDemoTiles::MakeTileData();
     CDemoScripts scripts(world);
     auto path = [&](const char* name) { return (folder / name).string(); };
+    auto fillMap = [&](int n, CMulMapRecord& record) { world.FillMapRecord(n, record); };
+    // A map0.mul left from an earlier run would be read instead of the container.
+    std::error_code removeFailure;
+    if (uop && std::filesystem::remove(folder / "map0.mul", removeFailure))
+        std::printf("removed the earlier map0.mul, which would hide %s\n", CUopMapFile::FILE_NAME);
+    if (removeFailure)
+        return CommandFailure("demo", "cannot remove '" + path("map0.mul") + "': " + removeFailure.message(), 1);
     bool ok =
-        WriteMapFile(
-            path("map0.mul"), [&](int n, CMulMapRecord& record) { world.FillMapRecord(n, record); },
-            &error) &&
+        (uop ? WriteUopMapFile(path(CUopMapFile::FILE_NAME), fillMap, &error)
+             : WriteMapFile(path("map0.mul"), fillMap, &error)) &&
         WriteStaticsFiles(
             path("staidx0.mul"), path("statics0.mul"),
             [&](int n, std::vector<CMulStatic>& statics) { statics = world.BlockStatics(n); }, &error) &&
