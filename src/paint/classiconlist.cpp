@@ -40,16 +40,33 @@ QImage LoadIcon(int index)
     return image;
 }
 
+// The pixels of an icon that are not fully transparent.
+std::vector<CIconPixel> ShowingPixels(const QImage& icon)
+{
+    std::vector<CIconPixel> pixels;
+    if (icon.format() != QImage::Format_ARGB32_Premultiplied)
+        return pixels;
+    for (int y = 0; y < icon.height(); ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(icon.constScanLine(y));
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                pixels.push_back({int8_t(x), int8_t(y), line[x]});
+        }
+    }
+    return pixels;
+}
+
 } // namespace
 
 bool CClassIconList::Build()
 {
     InitTalmorMapResources();
-    m_Icons.clear();
+    Clear();
     m_Icons.reserve(kClassCount);
     bool complete = true;
     for (int index = 0; index < kClassCount; ++index) {
         m_Icons.push_back(LoadIcon(index));
+        m_Pixels.push_back(ShowingPixels(m_Icons.back()));
         if (m_Icons.back().isNull())
             complete = false;
     }
@@ -62,6 +79,14 @@ const QImage& CClassIconList::GetImage(int index) const
     if (index < 0 || index >= GetCount())
         return none;
     return m_Icons[static_cast<size_t>(index)];
+}
+
+const std::vector<CIconPixel>& CClassIconList::GetPixels(int index) const
+{
+    static const std::vector<CIconPixel> none;
+    if (index < 0 || index >= int(m_Pixels.size()))
+        return none;
+    return m_Pixels[static_cast<size_t>(index)];
 }
 
 QIcon CClassIconList::GetIcon(int index) const

@@ -2,7 +2,15 @@
 
 #include <QIcon>
 #include <QImage>
+#include <cstdint>
 #include <vector>
+
+// A pixel of an icon that is not fully transparent, premultiplied.
+struct CIconPixel
+{
+    int8_t dx, dy;
+    QRgb argb;
+};
 
 // The region class icons, held by the application for the whole run and drawn by the map overlays,
 // the region dialog and the region tree. Index 0 is the application icon; index n (1 to 51) is the
@@ -17,11 +25,18 @@ public:
     // Loads the 52 icons from the program's resources, each scaled to 16 x 16 with transparency.
     // Answers false (and keeps what could be loaded, a missing one as an empty image) if any failed.
     bool Build();
-    void Clear() { m_Icons.clear(); }
+    void Clear()
+    {
+        m_Icons.clear();
+        m_Pixels.clear();
+    }
 
     int GetCount() const { return static_cast<int>(m_Icons.size()); }
     // An empty image for an index outside the list.
     const QImage& GetImage(int index) const;
+    // The pixels of icon `index` that show, row by row; none for an index outside the list. The
+    // map overlays draw thousands of icons a repaint and skip the transparent pixels this way.
+    const std::vector<CIconPixel>& GetPixels(int index) const;
     // For combo boxes and trees; needs the running application (it makes a pixmap).
     QIcon GetIcon(int index) const;
 
@@ -31,4 +46,5 @@ public:
 
 private:
     std::vector<QImage> m_Icons;
+    std::vector<std::vector<CIconPixel>> m_Pixels;
 };

@@ -2,86 +2,434 @@
 
 #include "paint/classiconlist.h"
 #include "paint/coretext.h"
+#include "paint/labelmaskcache.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPolygon>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 namespace {
 
-QRect ToQRect(const CGRect& rect)
+// The desktop background has no palette role: the classic desktop blue.
+const QColor kDesktopColor(58, 110, 165);
+
+constexpr int kColorCount = 4;
+using CColorTable = std::array<QColor, kColorCount>;
+
+CColorTable GetColorTable()
 {
-    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    CColorTable table;
+    for (int i = 0; i < kColorCount; ++i)
+        table[size_t(i)] = GetDisplayColor(DisplayColor(i));
+    return table;
 }
 
-void PaintFrame(QPainter& painter, const CGRect& rect, const QColor& color)
+CLabelMaskCache& LabelMasks()
+{
+    static CLabelMaskCache cache;
+    return cache;
+}
+
+// The outline pixels a focus rectangle inverts: every other one, checkered by position, so that
+// drawing the same rectangle again takes it away.
+template <class Dot> void ForEachFocusDot(const CGRect& rect, Dot&& dot)
 {
     if (!rect.IsValid())
         return;
-    QRect r = ToQRect(rect);
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
-}
-
-void PaintLine(QPainter& painter, const CGRect& ends, const QColor& color)
-{
-    // A flat-capped cosmetic pen leaves out the last pixel, as the map's lines are drawn.
-    QPen pen(color, 0, Qt::SolidLine, Qt::FlatCap);
-    painter.setPen(pen);
-    painter.drawLine(ends.left, ends.top, ends.right, ends.bottom);
-}
-
-void PaintFocusRect(QPainter& painter, const CGRect& rect)
-{
-    if (!rect.IsValid())
-        return;
-    // Every other pixel of the outline, checkered by position, inverted: drawing the same rectangle
-    // again takes it away.
-    QPolygon dots;
-    auto dot = [&dots](int x, int y) {
+    auto checkered = [&dot](int x, int y) {
         if (((x + y) & 1) == 0)
-            dots << QPoint(x, y);
+            dot(x, y);
     };
     int right = rect.right - 1;
     int bottom = rect.bottom - 1;
     for (int x = rect.left; x <= right; ++x) {
-        dot(x, rect.top);
+        checkered(x, rect.top);
         if (bottom != rect.top)
-            dot(x, bottom);
+            checkered(x, bottom);
     }
     for (int y = rect.top + 1; y < bottom; ++y) {
-        dot(rect.left, y);
+        checkered(rect.left, y);
         if (right != rect.left)
-            dot(right, y);
+            checkered(right, y);
     }
-    painter.save();
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(QPen(Qt::white, 0));
-    painter.drawPoints(dots);
-    painter.restore();
 }
 
-void PaintText(QPainter& painter, const CDisplayItem& item)
+// Painting through QPainter calls: for any device (a widget, a printer).
+class CPlainPainter
 {
-    painter.setPen(GetDisplayColor(item.color));
-    QFontMetrics metrics(painter.font());
-    painter.drawText(QPoint(item.rect.left, item.rect.top + metrics.ascent()), ToQString(item.text));
+public:
+    CPlainPainter(QPainter& painter, const CClassIconList* icons) : m_painter(painter), m_icons(icons) {}
+
+    void Line(const CDisplayItem& item, const QColor& color)
+    {
+        // A flat-capped cosmetic pen leaves out the last pixel, as the map's lines are drawn.
+        m_painter.setPen(QPen(color, 0, Qt::SolidLine, Qt::FlatCap));
+        m_painter.drawLine(item.left, item.top, item.right, item.bottom);
+    }
+    void Frame(const CDisplayItem& item, const QColor& color)
+    {
+        if (item.left >= item.right || item.top >= item.bottom)
+            return;
+        int w = item.right - item.left, h = item.bottom - item.top;
+        m_painter.fillRect(QRect(item.left, item.top, w, 1), color);
+        m_painter.fillRect(QRect(item.left, item.bottom - 1, w, 1), color);
+        m_painter.fillRect(QRect(item.left, item.top, 1, h), color);
+        m_painter.fillRect(QRect(item.right - 1, item.top, 1, h), color);
+    }
+    void Text(const CDisplayItem& item, std::string_view text, const QColor& color)
+    {
+        m_painter.setPen(color);
+        QFontMetrics metrics(m_painter.font());
+        m_painter.drawText(QPoint(item.left, item.top + metrics.ascent()), ToQString(text));
+    }
+    void Icon(const CDisplayItem& item)
+    {
+        if (m_icons != nullptr)
+            m_painter.drawImage(QPoint(item.left, item.top), m_icons->GetImage(item.icon));
+    }
+    void FocusRect(const CDisplayItem& item)
+    {
+        QPolygon dots;
+        ForEachFocusDot(item.GetRect(), [&dots](int x, int y) { dots << QPoint(x, y); });
+        m_painter.save();
+        m_painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        m_painter.setPen(QPen(Qt::white, 0));
+        m_painter.drawPoints(dots);
+        m_painter.restore();
+    }
+
+private:
+    QPainter& m_painter;
+    const CClassIconList* m_icons;
+};
+
+// Painting straight into the pixels of a 32-bit image, where the painter only shifts: the same
+// pixels as the plain painter's, at a fraction of the cost of one painter call per shape. Lines
+// of other slopes go through the plain painter.
+class CRasterPainter
+{
+public:
+    // False when the painter's device or state does not allow it.
+    bool Open(QPainter& painter)
+    {
+        QPaintDevice* device = painter.device();
+        if (device == nullptr || device->devType() != QInternal::Image)
+            return false;
+        auto* image = static_cast<QImage*>(device);
+        QImage::Format format = image->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        QTransform transform = painter.combinedTransform();
+        if (transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx()) ||
+            transform.dy() != int(transform.dy()))
+            return false;
+        if (painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        m_dx = int(transform.dx());
+        m_dy = int(transform.dy());
+        QRect clip(0, 0, image->width(), image->height());
+        if (painter.hasClipping()) {
+            QRegion region = painter.clipRegion().translated(m_dx, m_dy);
+            if (region.rectCount() > 1)
+                return false;
+            clip &= region.boundingRect();
+        }
+        m_left = clip.left();
+        m_top = clip.top();
+        m_right = clip.right() + 1;
+        m_bottom = clip.bottom() + 1;
+        m_bits = reinterpret_cast<QRgb*>(image->bits());
+        m_stride = image->bytesPerLine() / 4;
+        return true;
+    }
+
+    // False for a line this painter does not draw.
+    bool Line(const CDisplayItem& item, QRgb color)
+    {
+        int x = item.left + m_dx, y = item.top + m_dy;
+        if (!CanDraw(item))
+            return false;
+        int dx = item.right - item.left, dy = item.bottom - item.top;
+        int length = std::max(std::abs(dx), std::abs(dy));
+        // The painter runs a line along its major axis in the positive direction, leaving out the
+        // end it reaches last: a line drawn right to left keeps its end point instead of its start.
+        bool xMajor = std::abs(dx) >= std::abs(dy);
+        if ((xMajor && dx < 0) || (!xMajor && dy < 0)) {
+            x = item.right + m_dx;
+            y = item.bottom + m_dy;
+            dx = -dx;
+            dy = -dy;
+        }
+        int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+        int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        if (sy == 0 && (y < m_top || y >= m_bottom))
+            return true;
+        if (sx == 0 && (x < m_left || x >= m_right))
+            return true;
+        for (int i = 0; i < length; ++i, x += sx, y += sy)
+            Put(x, y, color);
+        return true;
+    }
+    void Frame(const CDisplayItem& item, QRgb color)
+    {
+        int l = item.left + m_dx, t = item.top + m_dy, r = item.right + m_dx, b = item.bottom + m_dy;
+        if (l >= r || t >= b)
+            return;
+        Row(l, r, t, color);
+        Row(l, r, b - 1, color);
+        Column(l, t + 1, b - 1, color);
+        Column(r - 1, t + 1, b - 1, color);
+    }
+    void Text(const CDisplayItem& item, const std::vector<CLabelPixel>& mask, QRgb color)
+    {
+        int x = item.left + m_dx, y = item.top + m_dy;
+        for (const CLabelPixel& pixel : mask)
+            Put(x + pixel.dx, y + pixel.dy, color);
+    }
+    void Icon(const CDisplayItem& item, const CClassIconList* icons)
+    {
+        if (icons == nullptr)
+            return;
+        int x = item.left + m_dx, y = item.top + m_dy;
+        for (const CIconPixel& pixel : icons->GetPixels(item.icon)) {
+            if (Inside(x + pixel.dx, y + pixel.dy)) {
+                QRgb& target = m_bits[size_t(y + pixel.dy) * m_stride + x + pixel.dx];
+                target = Blend(pixel.argb, target);
+            }
+        }
+    }
+    void FocusRect(const CDisplayItem& item)
+    {
+        ForEachFocusDot(item.GetRect(), [this](int x, int y) {
+            x += m_dx;
+            y += m_dy;
+            if (Inside(x, y)) {
+                QRgb& pixel = m_bits[size_t(y) * m_stride + x];
+                pixel = (pixel ^ 0x00FFFFFFu) | 0xFF000000u;
+            }
+        });
+    }
+
+    // Draws the list band by band of device rows, so that a band's pixels stay in the processor's
+    // cache while the items that touch it are drawn. Each band takes its items in list order, so
+    // every pixel sees the items over it in list order, as a plain walk would paint them.
+    void PaintInBands(const CDisplayList& list, const CColorTable& colors, const CClassIconList* icons,
+                      CPlainPainter& plain, QPainter& painter);
+
+    CRasterPainter() = default;
+    // A painter for another thread: the same target, without the scratch.
+    CRasterPainter(const CRasterPainter& other)
+        : m_bits(other.m_bits), m_stride(other.m_stride), m_dx(other.m_dx), m_dy(other.m_dy),
+          m_left(other.m_left), m_top(other.m_top), m_right(other.m_right), m_bottom(other.m_bottom)
+    {
+    }
+    CRasterPainter& operator=(const CRasterPainter&) = delete;
+
+private:
+    static constexpr int kBandRows = 32;
+
+    // Whether Line draws the line itself: a horizontal, vertical or diagonal one.
+    static bool CanDraw(const CDisplayItem& item)
+    {
+        int dx = std::abs(item.right - item.left), dy = std::abs(item.bottom - item.top);
+        return std::max(dx, dy) > 0 && (dx == 0 || dy == 0 || dx == dy);
+    }
+    void PaintItem(const CDisplayItem& item, const std::vector<CLabelPixel>* mask, const QRgb* rgb,
+                   const CColorTable& colors, const CClassIconList* icons, CPlainPainter& plain, QPainter& painter);
+
+    // The device rows an item can touch, first and last.
+    std::pair<int, int> GetRows(const CDisplayItem& item, int textHeight) const
+    {
+        switch (item.kind) {
+        case DisplayItemKind::Line:
+            return {std::min(item.top, item.bottom) + m_dy, std::max(item.top, item.bottom) + m_dy};
+        case DisplayItemKind::Text:
+            return {item.top + m_dy, item.top + m_dy + textHeight};
+        default:
+            return {item.top + m_dy, item.bottom + m_dy - 1};
+        }
+    }
+
+    bool Inside(int x, int y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
+    void Put(int x, int y, QRgb color)
+    {
+        if (Inside(x, y))
+            m_bits[size_t(y) * m_stride + x] = color;
+    }
+    void Row(int l, int r, int y, QRgb color)
+    {
+        if (y < m_top || y >= m_bottom)
+            return;
+        l = std::max(l, m_left);
+        r = std::min(r, m_right);
+        if (l < r)
+            std::fill(m_bits + size_t(y) * m_stride + l, m_bits + size_t(y) * m_stride + r, color);
+    }
+    void Column(int x, int t, int b, QRgb color)
+    {
+        if (x < m_left || x >= m_right)
+            return;
+        t = std::max(t, m_top);
+        b = std::min(b, m_bottom);
+        for (int y = t; y < b; ++y)
+            m_bits[size_t(y) * m_stride + x] = color;
+    }
+    // A premultiplied source over an opaque target.
+    static QRgb Blend(QRgb source, QRgb target)
+    {
+        uint32_t alpha = qAlpha(source);
+        if (alpha == 255)
+            return source;
+        if (alpha == 0)
+            return target;
+        uint32_t keep = 255 - alpha;
+        auto channel = [keep](uint32_t s, uint32_t t) {
+            uint32_t v = t * keep + 0x80;
+            return std::min<uint32_t>(255, s + ((v + (v >> 8)) >> 8));
+        };
+        return qRgb(int(channel(qRed(source), qRed(target))), int(channel(qGreen(source), qGreen(target))),
+                    int(channel(qBlue(source), qBlue(target))));
+    }
+
+    std::vector<std::pair<int, int>> m_Rows; // scratch of PaintInBands
+    std::vector<uint32_t> m_BandStart;
+    std::vector<uint32_t> m_BandItems;
+    std::vector<const std::vector<CLabelPixel>*> m_Masks;
+    QRgb* m_bits = nullptr;
+    int m_stride = 0;
+    int m_dx = 0, m_dy = 0;
+    int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
+};
+
+void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& colors, const CClassIconList* icons,
+                                  CPlainPainter& plain, QPainter& painter)
+{
+    const auto& items = list.GetItems();
+    const int top = m_top, bottom = m_bottom;
+    if (top >= bottom)
+        return;
+    const int bands = (bottom - top + kBandRows - 1) / kBandRows;
+    const int textHeight = QFontMetrics(painter.font()).height();
+    QRgb rgb[kColorCount];
+    for (int i = 0; i < kColorCount; ++i)
+        rgb[i] = colors[size_t(i)].rgb();
+
+    // Bucket the items by band (a counting sort that keeps list order within each band).
+    m_Rows.resize(items.size());
+    m_BandStart.assign(size_t(bands) + 1, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto [first, last] = GetRows(items[i], textHeight);
+        first = std::max(first, top);
+        last = std::min(last, bottom - 1);
+        m_Rows[i] = {first, last};
+        for (int band = (first - top) / kBandRows; first <= last && band <= (last - top) / kBandRows; ++band)
+            ++m_BandStart[size_t(band) + 1];
+    }
+    for (int band = 0; band < bands; ++band)
+        m_BandStart[size_t(band) + 1] += m_BandStart[size_t(band)];
+    m_BandItems.resize(m_BandStart[size_t(bands)]);
+    std::vector<uint32_t> fill(m_BandStart.begin(), m_BandStart.end() - 1);
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto [first, last] = m_Rows[i];
+        for (int band = (first - top) / kBandRows; first <= last && band <= (last - top) / kBandRows; ++band)
+            m_BandItems[fill[size_t(band)]++] = uint32_t(i);
+    }
+
+    // The label masks come from the one cache, so they are all looked up before the bands are drawn;
+    // a line the raster cannot draw goes through the painter, which only this thread may use.
+    m_Masks.assign(items.size(), nullptr);
+    bool parallel = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == DisplayItemKind::Text && m_Rows[i].first <= m_Rows[i].second)
+            m_Masks[i] = &LabelMasks().GetPixels(list.GetText(items[i]));
+        else if (items[i].kind == DisplayItemKind::Line && !CanDraw(items[i]))
+            parallel = false;
+    }
+
+    auto paintBands = [&](CRasterPainter& raster, int firstBand, int endBand) {
+        for (int band = firstBand; band < endBand; ++band) {
+            raster.m_top = top + band * kBandRows;
+            raster.m_bottom = std::min(bottom, raster.m_top + kBandRows);
+            for (uint32_t k = m_BandStart[size_t(band)]; k < m_BandStart[size_t(band) + 1]; ++k)
+                raster.PaintItem(items[m_BandItems[k]], m_Masks[m_BandItems[k]], rgb, colors, icons, plain, painter);
+        }
+    };
+    int tasks = parallel ? std::min(bands, std::max(1, QThreadPool::globalInstance()->maxThreadCount())) : 1;
+    if (tasks <= 1) {
+        paintBands(*this, 0, bands);
+    } else {
+        QSemaphore done;
+        std::vector<CRasterPainter> painters(size_t(tasks), *this);
+        for (int task = 0; task < tasks; ++task) {
+            int firstBand = bands * task / tasks, endBand = bands * (task + 1) / tasks;
+            CRasterPainter* raster = &painters[size_t(task)];
+            QThreadPool::globalInstance()->start([&, raster, firstBand, endBand]() {
+                paintBands(*raster, firstBand, endBand);
+                done.release();
+            });
+        }
+        done.acquire(tasks);
+    }
+    m_top = top;
+    m_bottom = bottom;
+}
+
+void CRasterPainter::PaintItem(const CDisplayItem& item, const std::vector<CLabelPixel>* mask, const QRgb* rgb,
+                               const CColorTable& colors, const CClassIconList* icons, CPlainPainter& plain,
+                               QPainter& painter)
+{
+    QRgb color = rgb[size_t(item.color)];
+    switch (item.kind) {
+    case DisplayItemKind::Line:
+        if (!Line(item, color)) {
+            // Only this band's part, so that the band order holds for it too.
+            painter.save();
+            painter.setClipRect(QRect(m_left - m_dx, m_top - m_dy, m_right - m_left, m_bottom - m_top),
+                                Qt::IntersectClip);
+            plain.Line(item, colors[size_t(item.color)]);
+            painter.restore();
+        }
+        break;
+    case DisplayItemKind::Frame:
+        Frame(item, color);
+        break;
+    case DisplayItemKind::Text:
+        if (mask != nullptr)
+            Text(item, *mask, color);
+        break;
+    case DisplayItemKind::Icon:
+        Icon(item, icons);
+        break;
+    case DisplayItemKind::FocusRect:
+        FocusRect(item);
+        break;
+    }
 }
 
 } // namespace
 
 QColor GetDisplayColor(DisplayColor color)
 {
+    const bool hasPalette = QGuiApplication::instance() != nullptr;
     switch (color) {
     case DisplayColor::White:
-    case DisplayColor::HighlightText:
         return QColor(255, 255, 255);
+    case DisplayColor::HighlightText:
+        return hasPalette ? QGuiApplication::palette().color(QPalette::HighlightedText) : QColor(255, 255, 255);
     case DisplayColor::HighlightItem:
-        return QColor(0, 120, 215);
+        return hasPalette ? QGuiApplication::palette().color(QPalette::Highlight) : QColor(0, 120, 215);
     case DisplayColor::Desktop:
-        return QColor(0, 0, 0);
+        return kDesktopColor;
     }
     return QColor(255, 255, 255);
 }
@@ -90,24 +438,33 @@ void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassI
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const CDisplayItem& item : list.GetItems()) {
-        switch (item.kind) {
-        case DisplayItemKind::Line:
-            PaintLine(painter, item.rect, GetDisplayColor(item.color));
-            break;
-        case DisplayItemKind::Frame:
-            PaintFrame(painter, item.rect, GetDisplayColor(item.color));
-            break;
-        case DisplayItemKind::Text:
-            PaintText(painter, item);
-            break;
-        case DisplayItemKind::Icon:
-            if (icons != nullptr)
-                painter.drawImage(QPoint(item.rect.left, item.rect.top), icons->GetImage(item.icon));
-            break;
-        case DisplayItemKind::FocusRect:
-            PaintFocusRect(painter, item.rect);
-            break;
+    painter.setFont(CLabelMaskCache::LabelFont(painter.font()));
+    const CColorTable colors = GetColorTable();
+    CPlainPainter plain(painter, icons);
+    CRasterPainter raster;
+    if (raster.Open(painter)) {
+        LabelMasks().SetFont(painter.font());
+        raster.PaintInBands(list, colors, icons, plain, painter);
+    } else {
+        for (const CDisplayItem& item : list.GetItems()) {
+            const QColor& color = colors[size_t(item.color)];
+            switch (item.kind) {
+            case DisplayItemKind::Line:
+                plain.Line(item, color);
+                break;
+            case DisplayItemKind::Frame:
+                plain.Frame(item, color);
+                break;
+            case DisplayItemKind::Text:
+                plain.Text(item, list.GetText(item), color);
+                break;
+            case DisplayItemKind::Icon:
+                plain.Icon(item);
+                break;
+            case DisplayItemKind::FocusRect:
+                plain.FocusRect(item);
+                break;
+            }
         }
     }
     painter.restore();

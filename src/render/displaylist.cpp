@@ -1,26 +1,32 @@
 #include "render/displaylist.h"
 
+#include <cstring>
+
 void CDisplayList::AddLine(int x1, int y1, int x2, int y2, DisplayColor color)
 {
-    m_items.push_back({DisplayItemKind::Line, CGRect(x1, y1, x2, y2), color, 0, {}});
+    Add(DisplayItemKind::Line, x1, y1, x2, y2, color);
 }
 
 void CDisplayList::AddFrame(const CGRect& rect, DisplayColor color)
 {
-    m_items.push_back({DisplayItemKind::Frame, rect, color, 0, {}});
+    Add(DisplayItemKind::Frame, rect.left, rect.top, rect.right, rect.bottom, color);
 }
 
 void CDisplayList::AddText(int x, int y, const char* text, DisplayColor color)
 {
-    m_items.push_back({DisplayItemKind::Text, CGRect(x, y, x, y), color, 0, text ? text : ""});
+    Add(DisplayItemKind::Text, x, y, x, y, color);
+    size_t length = text ? std::strlen(text) : 0;
+    m_items.back().textStart = uint32_t(m_texts.size());
+    m_items.back().textLength = uint32_t(length);
+    m_texts.insert(m_texts.end(), text, text + length);
 }
 
 void CDisplayList::AddIcon(int x, int y, int icon)
 {
-    m_items.push_back({DisplayItemKind::Icon, CGRect(x, y, x + 16, y + 16), DisplayColor::White, icon, {}});
+    Add(DisplayItemKind::Icon, x, y, x + 16, y + 16, DisplayColor::White, icon);
 }
 
 void CDisplayList::AddFocusRect(const CGRect& rect)
 {
-    m_items.push_back({DisplayItemKind::FocusRect, rect, DisplayColor::White, 0, {}});
+    Add(DisplayItemKind::FocusRect, rect.left, rect.top, rect.right, rect.bottom, DisplayColor::White);
 }

@@ -1,15 +1,17 @@
 // What is drawn over the map image, computed without a window: lines, one-pixel frames, texts,
 // icons and the inverted focus rectangle, in paint order and in view pixels. The view, the PNG
-// export and printing all hand such a list to the same painter.
+// export and printing all hand such a list to the same painter. A repaint of a full screen holds
+// tens of thousands of items, so an item is small and texts are kept beside the items.
 #pragma once
 
 #include "foundation/cgrect.h"
 
-#include <string>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 // Colours named by their role; the painter picks the system's colour for each.
-enum class DisplayColor
+enum class DisplayColor : uint8_t
 {
     White,
     HighlightText, // markers of objects
@@ -17,22 +19,24 @@ enum class DisplayColor
     Desktop,       // the frames of every other region
 };
 
-enum class DisplayItemKind
+enum class DisplayItemKind : uint8_t
 {
-    Line,      // from (rect.left, rect.top) to (rect.right, rect.bottom)
-    Frame,     // a one-pixel outline just inside rect
-    Text,      // text with its top-left corner at (rect.left, rect.top), transparent background
-    Icon,      // class icon `icon`, 16 x 16, top-left corner at (rect.left, rect.top)
-    FocusRect, // a dotted rectangle drawn by inverting the pixels of rect's outline
+    Line,      // from (left, top) to (right, bottom)
+    Frame,     // a one-pixel outline just inside the rectangle
+    Text,      // text with its top-left corner at (left, top), transparent background
+    Icon,      // class icon `icon`, 16 x 16, top-left corner at (left, top)
+    FocusRect, // a dotted rectangle drawn by inverting the pixels of the rectangle's outline
 };
 
 struct CDisplayItem
 {
     DisplayItemKind kind = DisplayItemKind::Line;
-    CGRect rect;
     DisplayColor color = DisplayColor::White;
-    int icon = 0;
-    std::string text; // 8-bit core text
+    int16_t icon = 0;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    uint32_t textStart = 0, textLength = 0; // of a text item, in the list's text store
+
+    CGRect GetRect() const { return CGRect(left, top, right, bottom); }
 };
 
 class CDisplayList
@@ -45,9 +49,32 @@ public:
     void AddFocusRect(const CGRect& rect);
 
     const std::vector<CDisplayItem>& GetItems() const { return m_items; }
+    // The 8-bit core text of a text item.
+    std::string_view GetText(const CDisplayItem& item) const
+    {
+        return std::string_view(m_texts.data() + item.textStart, item.textLength);
+    }
     bool IsEmpty() const { return m_items.empty(); }
-    void Clear() { m_items.clear(); }
+    // Empties the list, keeping its storage for the next repaint.
+    void Clear()
+    {
+        m_items.clear();
+        m_texts.clear();
+    }
 
 private:
+    void Add(DisplayItemKind kind, int l, int t, int r, int b, DisplayColor color, int icon = 0)
+    {
+        CDisplayItem& item = m_items.emplace_back();
+        item.kind = kind;
+        item.color = color;
+        item.icon = int16_t(icon);
+        item.left = l;
+        item.top = t;
+        item.right = r;
+        item.bottom = b;
+    }
+
     std::vector<CDisplayItem> m_items;
+    std::vector<char> m_texts;
 };

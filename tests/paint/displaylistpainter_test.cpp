@@ -58,3 +58,56 @@ TEST(DisplayListPainterTest, AFocusRectangleDrawnTwiceIsGone)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(twice.pixel(x, y), qRgb(10, 100, 200)) << x << "," << y;
 }
+
+namespace {
+
+// The list painted into a 32-bit image (straight into its pixels) and into a 24-bit one (through the
+// painter's own calls), shifted and clipped alike.
+std::pair<QImage, QImage> DrawBothWays(const CDisplayList& list, QPoint shift, QRect clip)
+{
+    QImage fast(120, 100, QImage::Format_RGB32);
+    QImage plain(120, 100, QImage::Format_RGB888);
+    for (QImage* image : {&fast, &plain}) {
+        image->fill(QColor(20, 40, 60));
+        QPainter painter(image);
+        painter.translate(shift);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        PaintDisplayList(painter, list, nullptr);
+    }
+    return {fast, plain.convertToFormat(QImage::Format_RGB32)};
+}
+
+} // namespace
+
+TEST(DisplayListPainterTest, ThePixelPathPaintsWhatThePainterPaints)
+{
+    CDisplayList list;
+    list.AddLine(5, 5, 14, 14, DisplayColor::White); // the four diagonals of markers at zoom 256
+    list.AddLine(30, 5, 21, 14, DisplayColor::White);
+    list.AddLine(5, 30, 14, 21, DisplayColor::White);
+    list.AddLine(30, 30, 21, 21, DisplayColor::White);
+    list.AddLine(40, 2, 40, 90, DisplayColor::HighlightText); // across many bands
+    list.AddLine(2, 50, 110, 50, DisplayColor::White);
+    list.AddLine(60, 60, 100, 75, DisplayColor::White); // a teleporter's link: any slope
+    list.AddFrame(CGRect(50, 10, 59, 19), DisplayColor::HighlightItem);
+    list.AddFrame(CGRect(3, 33, 117, 97), DisplayColor::Desktop); // taller than a band
+    list.AddFrame(CGRect(70, 10, 72, 12), DisplayColor::HighlightText);
+    list.AddText(62, 22, "Plot 1.2", DisplayColor::White);
+    list.AddFrame(CGRect(64, 24, 80, 30), DisplayColor::Desktop); // over the text: order counts
+    list.AddFocusRect(CGRect(10, 40, 90, 95));
+    struct Case
+    {
+        QPoint shift;
+        QRect clip;
+    };
+    for (Case c : {Case{{0, 0}, {}}, Case{{-7, 5}, {}}, Case{{3, -2}, QRect(10, 20, 60, 50)}}) {
+        auto [fast, plain] = DrawBothWays(list, c.shift, c.clip);
+        int differ = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x)
+                differ += fast.pixel(x, y) != plain.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "shift " << c.shift.x() << "," << c.shift.y();
+        EXPECT_NE(fast, DrawBothWays(CDisplayList(), c.shift, c.clip).first) << "something was drawn";
+    }
+}

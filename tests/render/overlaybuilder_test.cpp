@@ -23,7 +23,7 @@ protected:
     {
         const auto& items = m_list.GetItems();
         for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].kind == kind && items[i].rect == rect)
+            if (items[i].kind == kind && items[i].GetRect() == rect)
                 return int(i);
         }
         return -1;
@@ -43,7 +43,7 @@ protected:
     const CDisplayItem* FindText(const char* text) const
     {
         for (const CDisplayItem& item : m_list.GetItems()) {
-            if (item.kind == DisplayItemKind::Text && item.text == text)
+            if (item.kind == DisplayItemKind::Text && m_list.GetText(item) == text)
                 return &item;
         }
         return nullptr;
@@ -64,7 +64,7 @@ TEST_F(OverlayBuilderTest, LayersComeInPaintOrder)
     ASSERT_FALSE(items.empty());
     // Only the column 683 of the grid lies in the view (cells 96 to 735, rows 96 to 575).
     EXPECT_EQ(items[0].kind, DisplayItemKind::Line);
-    EXPECT_EQ(items[0].rect, CGRect(683 - 96, 0, 683 - 96, 480));
+    EXPECT_EQ(items[0].GetRect(), CGRect(683 - 96, 0, 683 - 96, 480));
     std::vector<std::pair<const char*, int>> order = {
         {"grid", 0},
         {"moongate", FindMark(140, 150)},
@@ -115,7 +115,7 @@ TEST_F(OverlayBuilderTest, MarkerShapesAtZoom32And256)
         ASSERT_GE(frame, 1);
         const CDisplayItem& line = m_list.GetItems()[frame - 1];
         EXPECT_EQ(line.kind, DisplayItemKind::Line);
-        EXPECT_EQ(line.rect, c.line);
+        EXPECT_EQ(line.GetRect(), c.line);
         EXPECT_EQ(line.color, DisplayColor::White);
         EXPECT_EQ(m_list.GetItems()[frame].color, DisplayColor::HighlightText);
     }
@@ -134,12 +134,12 @@ TEST_F(OverlayBuilderTest, TheRegionUnderTheMouseIsHighlightedAndLabelsAndIconsS
 
     const CDisplayItem* label = FindText("Town");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->rect.left, 4);
-    EXPECT_EQ(label->rect.top, 4);
+    EXPECT_EQ(label->left, 4);
+    EXPECT_EQ(label->top, 4);
     const CDisplayItem* two = FindText("Two");
     ASSERT_NE(two, nullptr);
-    EXPECT_EQ(two->rect.left, 300 - 96) << "at the first rectangle, not the bounding one (290)";
-    EXPECT_EQ(two->rect.top, 100 - 96);
+    EXPECT_EQ(two->left, 300 - 96) << "at the first rectangle, not the bounding one (290)";
+    EXPECT_EQ(two->top, 100 - 96);
     int icon = Find(DisplayItemKind::Icon, CGRect(54 - 8, 34 - 8, 54 + 8, 34 + 8));
     ASSERT_GE(icon, 0);
     EXPECT_EQ(m_list.GetItems()[icon].icon, 2);
@@ -161,11 +161,11 @@ TEST_F(OverlayBuilderTest, TheSelectedTeleportersLinkJoinsCellMiddles)
         ASSERT_GE(dest, 0) << c.zoom;
         const CDisplayItem& link = m_list.GetItems()[dest + 1];
         EXPECT_EQ(link.kind, DisplayItemKind::Line);
-        EXPECT_EQ(link.rect, CGRect(m_view.MapToScreenX(300) + c.half, m_view.MapToScreenY(300) + c.half,
+        EXPECT_EQ(link.GetRect(), CGRect(m_view.MapToScreenX(300) + c.half, m_view.MapToScreenY(300) + c.half,
                                     m_view.MapToScreenX(130) + c.half, m_view.MapToScreenY(140) + c.half))
             << c.zoom;
         // The destination's line runs from the top-right corner.
-        EXPECT_EQ(m_list.GetItems()[dest - 1].rect.left, MarkRect(300, 300).right);
+        EXPECT_EQ(m_list.GetItems()[dest - 1].left, MarkRect(300, 300).right);
     }
     m_view.SelectedTeleport = nullptr;
     Build();
@@ -273,7 +273,7 @@ std::string DrawnRegions(const CDisplayList& list)
             continue;
         if (!names.empty())
             names += ',';
-        names += item.text;
+        names += list.GetText(item);
     }
     return names;
 }

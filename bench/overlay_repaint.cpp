@@ -1,0 +1,144 @@
+// A full repaint of a full-screen view (1920 x 1080 pixels at zoom 32) of the big demo world with
+// every overlay on (grid, regions with labels and icons, teleporters, moongates, locations and a
+// world script of 200,000 items and characters), warm block cache, against the same repaint with
+// the terrain only. The overlays are built and painted on every repaint, as the view does.
+#include "bench_util.h"
+
+#include "clientdata/clientfiles.h"
+#include "clientdata/verdata.h"
+#include "foundation/cvornerror.h"
+#include "paint/classiconlist.h"
+#include "paint/mapviewpainter.h"
+#include "render/displaylist.h"
+#include "render/mapviewstate.h"
+#include "render/overlaybuilder.h"
+#include "world/cworldmodel.h"
+#include "world/mapsettings.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr int kRuns = 15;
+constexpr int kWorldObjects = 200000;
+
+// A world script of `count` items and characters spread over the whole map (every fourth one a
+// character), deterministic.
+bool WriteWorldScript(const std::string& path, int count)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
+    };
+    for (int i = 0; i < count; ++i) {
+        int x = int(next() % 6144), y = int(next() % 4096);
+        if (i % 4 == 3)
+            std::fprintf(file, "[WORLDCHAR 0190]\nSERIAL=0%x\nP=%d,%d\nNAME=Walker %d\n\n", 0x100000 + i, x, y, i);
+        else
+            std::fprintf(file, "[WORLDITEM 0eed]\nSERIAL=04%07x\nP=%d,%d\nNAME=Thing %d\n\n", i, x, y, i);
+    }
+    std::fputs("[EOF]\n", file);
+    return std::fclose(file) == 0;
+}
+
+void SetAllOverlays(bool on)
+{
+    g_MapSettings.ShowGrid = on;
+    g_MapSettings.ShowTeleports = on;
+    g_MapSettings.ShowRegions = on;
+    g_MapSettings.ShowRLabel = on;
+    g_MapSettings.ShowRIcons = on;
+    g_MapSettings.ShowDynItems = on;
+    g_MapSettings.ShowDynChars = on;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::string folder = bench::DataDir("TM_DEMO_BIG_DIR", "build/demo-big");
+    g_ClientFiles.m_sInstallDir = folder.c_str();
+    int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
+    if (failed != VERFILE_QTY) {
+        std::fprintf(stderr, "overlay_repaint: can't open %s in %s (write the big demo world first)\n",
+                     CClientFiles::GetClientFileName(failed), folder.c_str());
+        return 1;
+    }
+    try {
+        LoadVerData();
+    } catch (const CVornError&) {
+    }
+    std::string world = (std::filesystem::temp_directory_path() / "overlay_repaint_world.scp").string();
+    if (!g_World.LoadMapScript((folder + "/talmormap.scp").c_str()) || !WriteWorldScript(world, kWorldObjects) ||
+        !g_World.LoadWorldScript(world.c_str())) {
+        std::fprintf(stderr, "overlay_repaint: can't load the scripts of %s\n", folder.c_str());
+        return 1;
+    }
+    std::filesystem::remove(world);
+    CClassIconList icons;
+    icons.Build();
+
+    g_MapSettings = CMapSettings();
+    CMapViewState view;
+    view.Resize(ViewSizeKind::Restored, kScreenWidth, kScreenHeight);
+    view.SetOrigin(CPointMap(1000, 700), false);
+    view.SelStart = CPointMap(1100, 800);
+    view.SelEnd = CPointMap(1300, 900);
+    COverlayBuilder builder(g_World);
+    CDisplayList overlays;
+    QImage screen(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    QRect whole(0, 0, kScreenWidth, kScreenHeight);
+
+    auto terrainOnly = [&]() {
+        QPainter painter(&screen);
+        PaintMapView(painter, view, whole);
+    };
+    auto everything = [&]() {
+        builder.Build(overlays, view);
+        QPainter painter(&screen);
+        PaintMapView(painter, view, whole, &overlays, &icons);
+    };
+    SetAllOverlays(true);
+    everything(); // loads the blocks and the region order
+    std::printf("view %d x %d cells at zoom 32 from %d,%d: %d regions, %d teleporters, %d items, %d characters\n",
+                view.ViewWidth, view.ViewHeight, view.Origin.x, view.Origin.y, g_World.m_RegionList.GetCount(),
+                g_World.GetTeleportCount(), g_World.GetItemCount(), g_World.GetCharCount());
+    std::printf("display list of the full repaint: %zu items\n", overlays.GetItems().size());
+    double build = bench::BestSeconds(kRuns, [&]() { builder.Build(overlays, view); });
+    double full = bench::BestSeconds(kRuns, everything);
+    struct { const char* name; bool CMapSettings::*flag; } layers[] = {
+        {"grid", &CMapSettings::ShowGrid}, {"teleports", &CMapSettings::ShowTeleports},
+        {"regions", &CMapSettings::ShowRegions}, {"labels", &CMapSettings::ShowRLabel},
+        {"icons", &CMapSettings::ShowRIcons}, {"items", &CMapSettings::ShowDynItems},
+        {"chars", &CMapSettings::ShowDynChars}};
+    for (auto& layer : layers) {
+        SetAllOverlays(false);
+        g_MapSettings.*layer.flag = true;
+        double b = bench::BestSeconds(kRuns, [&]() { builder.Build(overlays, view); });
+        double t = bench::BestSeconds(kRuns, everything);
+        std::printf("%s: build %.3f full %.3f items %zu\n", layer.name, b * 1000, t * 1000, overlays.GetItems().size());
+    }
+    SetAllOverlays(false);
+    double floor = bench::BestSeconds(kRuns, terrainOnly);
+
+    bench::PrintTime("terrain only (floor)", floor);
+    bench::PrintTime("building the overlays", build);
+    bench::PrintTime("full repaint, every layer on", full);
+    std::printf("%-40s %10.1f\n", "full repaint, frames per second", 1.0 / full);
+    bench::PrintRatio("overlay_repaint", full / floor, 1.5);
+    return 0;
+}

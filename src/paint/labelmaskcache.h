@@ -1,0 +1,45 @@
+// The pixels of region labels, kept from one repaint to the next: a full screen shows thousands of
+// labels, and laying out each text anew on every repaint would cost more than the map itself.
+// Labels are written without antialiasing, so a label is a set of pixels in the text colour.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct CLabelPixel
+{
+    int16_t dx, dy; // from the label's top-left corner
+};
+
+class CLabelMaskCache
+{
+public:
+    // The font of the labels that follow; the cache starts afresh when it changes.
+    void SetFont(const QFont& font);
+    // The pixels of the text in the font; made on first use. The cache starts afresh when it holds
+    // too many texts.
+    const std::vector<CLabelPixel>& GetPixels(std::string_view text);
+
+    // The label font: the given font without antialiasing, as both the fast and the plain painting
+    // write labels.
+    static QFont LabelFont(const QFont& font);
+
+private:
+    static constexpr size_t kMaxTexts = 65536;
+
+    struct CTextHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    QFont m_font;
+    QString m_fontKey;
+    std::unordered_map<std::string, std::vector<CLabelPixel>, CTextHash, std::equal_to<>> m_masks;
+};
