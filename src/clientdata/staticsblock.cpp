@@ -32,19 +32,26 @@ void CVornStaticsBlock::FreeStatics()
     m_iStatics = 0;
 }
 
-void CVornStaticsBlock::LoadStatics(int n)
+bool CVornStaticsBlock::FindStatics(int n, CUOIndexRec& entry, const CClientSource& source)
+{
+    if (!FindIndexEntry(VERFILE_STAIDX, VERFILE_STATICS, n, entry, source))
+        return false;
+    // A length the file cannot hold is a failed read, and nothing is allocated for it.
+    if (!IsIndexedDataInFile(VERFILE_STATICS, entry, source))
+        throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
+    return true;
+}
+
+void CVornStaticsBlock::LoadStatics(int n, const CClientSource& source)
 {
     FreeStatics();
     CUOIndexRec entry;
-    if (!FindIndexEntry(VERFILE_STAIDX, VERFILE_STATICS, n, entry))
+    if (!FindStatics(n, entry, source))
         return;
-    // A length the file cannot hold is a failed read, and nothing is allocated for it.
-    if (!IsIndexedDataInFile(VERFILE_STATICS, entry))
-        throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
     uint32_t length = entry.GetDataLength();
     uint8_t* data = static_cast<uint8_t*>(StaticsPool().Allocate(length));
     int32_t count = int32_t(length / CUOStaticItem::SIZE);
-    bool read = ReadIndexedData(VERFILE_STATICS, entry, data);
+    bool read = ReadIndexedData(VERFILE_STATICS, entry, data, source);
     if (!read || count == 0) {
         StaticsPool().Free(data, length);
         if (!read)
@@ -58,12 +65,5 @@ void CVornStaticsBlock::LoadStatics(int n)
 
 CUOStaticItem CVornStaticsBlock::GetStatic(int index) const
 {
-    const uint8_t* record = m_pStatics + size_t(index) * CUOStaticItem::SIZE;
-    CUOStaticItem item;
-    item.m_wTileID = GetMulU16(record);
-    item.m_x = record[2];
-    item.m_y = record[3];
-    item.m_z = int8_t(record[4]);
-    item.m_wHue = GetMulU16(record + 5);
-    return item;
+    return CUOStaticItem::Decode(m_pStatics + size_t(index) * CUOStaticItem::SIZE);
 }

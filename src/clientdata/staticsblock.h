@@ -2,7 +2,12 @@
 // stand on the block, kept as read and decoded on access.
 #pragma once
 
+#include "clientdata/clientsource.h"
+#include "clientdata/mulbytes.h"
+
 #include <cstdint>
+
+class CUOIndexRec;
 
 // One static record, decoded.
 struct CUOStaticItem
@@ -14,6 +19,12 @@ struct CUOStaticItem
     uint8_t m_y = 0;
     int8_t m_z = 0;
     uint16_t m_wHue = 0; // carried, not used
+
+    // A 7-byte record as stored.
+    static CUOStaticItem Decode(const uint8_t* record)
+    {
+        return CUOStaticItem{GetMulU16(record), record[2], record[3], int8_t(record[4]), GetMulU16(record + 5)};
+    }
 
     // Cell index y * 8 + x, or -1 for a record whose x or y lies outside the block.
     int GetCellIndex() const { return m_x < 8 && m_y < 8 ? m_y * 8 + m_x : -1; }
@@ -29,9 +40,15 @@ public:
 
     // Reads the statics of block n through staidx0.mul, or a patch filed under statics0.mul's id.
     // A block without an index entry has none. Throws CVornError when the data cannot be read.
-    void LoadStatics(int n);
+    void LoadStatics(int n, const CClientSource& source = CClientSource::Program());
+
+    // The index entry of block n's statics (a patch filed under statics0.mul's id first). False
+    // when the block has none; throws CVornError when the entry reaches beyond its file.
+    static bool FindStatics(int n, CUOIndexRec& entry, const CClientSource& source);
 
     int GetStaticCount() const { return m_iStatics; }
+    // The records as stored, GetStaticCount() of 7 bytes; null when there are none.
+    const uint8_t* GetStaticsData() const { return m_pStatics; }
     // Record 0 to GetStaticCount() - 1.
     CUOStaticItem GetStatic(int index) const;
 

@@ -1,6 +1,6 @@
 #include "clientdata/tiledatafile.h"
 
-#include "clientdata/clientfiles.h"
+#include "clientdata/clientsource.h"
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 
@@ -59,9 +59,9 @@ int64_t CTileDataLayout::GetItemOffset(int64_t i) const
            i * GetItemRecordSize();
 }
 
-CTileDataLayout GetOpenTileDataLayout(const char* seekError, const char* sizeError)
+CTileDataLayout GetOpenTileDataLayout(const CClientSource& source, const char* seekError, const char* sizeError)
 {
-    const CGFile& file = g_ClientFiles.GetFile(VERFILE_TILEDATA);
+    const CGFile& file = source.GetFile(VERFILE_TILEDATA);
     if (!file.IsOpen())
         throw CVornError(2, VORN_E_FAIL, seekError);
     CTileDataLayout layout = TILEDATA_CLASSIC;
@@ -70,26 +70,26 @@ CTileDataLayout GetOpenTileDataLayout(const char* seekError, const char* sizeErr
     return layout;
 }
 
-int GetOpenTileDataItemCount()
+int GetOpenTileDataItemCount(const CClientSource& source)
 {
-    const CGFile& file = g_ClientFiles.GetFile(VERFILE_TILEDATA);
+    const CGFile& file = source.GetFile(VERFILE_TILEDATA);
     CTileDataLayout layout = TILEDATA_CLASSIC;
     if (file.IsOpen())
         CTileDataLayout::FromFileSize(file.GetLength(), layout);
     return layout.GetItemCount();
 }
 
-void ReadTileRecord(uint32_t group, int indexInGroup, int64_t fileOffset, uint8_t* record, int size,
-                    const char* seekError, const char* readError)
+void ReadTileRecord(const CClientSource& source, uint32_t group, int indexInGroup, int64_t fileOffset,
+                    uint8_t* record, int size, const char* seekError, const char* readError)
 {
     CUOIndexRec patch;
     int64_t offset = fileOffset;
     int slot = VERFILE_TILEDATA;
-    if (FindVerData(VERFILE_TILEDATA, group, patch)) {
+    if (FindVerData(VERFILE_TILEDATA, group, patch, source.GetPatches())) {
         slot = VERFILE_VERDATA;
         offset = int64_t(patch.m_dwOffset) + int64_t(indexInGroup) * size + TILE_GROUP_HEADER;
     }
-    const CGFile& file = g_ClientFiles.GetFile(slot);
+    const CGFile& file = source.GetFile(slot);
     if (!file.IsOpen() || offset < 0)
         throw CVornError(2, VORN_E_FAIL, seekError);
     if (file.ReadAt(offset, record, size) != size)

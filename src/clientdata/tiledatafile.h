@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class CClientSource;
+
 inline constexpr int TILE_GROUP_HEADER = 4;
 inline constexpr int TILE_GROUP_RECORDS = 32;
 inline constexpr int TILE_TERRAIN_IDS = 0x4000; // terrain ids 0 to 0x3FFF, 512 groups
@@ -59,18 +61,18 @@ inline constexpr CTileDataLayout TILEDATA_NEWER(CTileDataLayout::NEWER_FLAGS, 0x
 
 // The layout of the open tiledata.mul. Throws CVornError with `seekError` when the file is not
 // open, with `sizeError` when its size fits no layout.
-CTileDataLayout GetOpenTileDataLayout(const char* seekError, const char* sizeError);
+CTileDataLayout GetOpenTileDataLayout(const CClientSource& source, const char* seekError, const char* sizeError);
 
 // The item count of the open tiledata.mul, or the classic 0x4000 when it is not open or its size
 // fits no layout: the ids from there on stand for multi-part structures.
-int GetOpenTileDataItemCount();
+int GetOpenTileDataItemCount(const CClientSource& source);
 
 // Fills `record` (size bytes) with the record at position `indexInGroup` of tile group `group`: from
 // its patch in verdata.mul when there is one, else from tiledata.mul at `fileOffset`. Throws
 // CVornError with `seekError` when the source cannot be positioned there, `readError` when fewer
 // than size bytes can be read.
-void ReadTileRecord(uint32_t group, int indexInGroup, int64_t fileOffset, uint8_t* record, int size,
-                    const char* seekError, const char* readError);
+void ReadTileRecord(const CClientSource& source, uint32_t group, int indexInGroup, int64_t fileOffset,
+                    uint8_t* record, int size, const char* seekError, const char* readError);
 
 // A record's name: up to 20 bytes from `name`, ended by the first zero; `out` gets 21 bytes.
 void CopyTileName(const uint8_t* name, char* out);

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-void CTileItemType::ReadInfo(int32_t i)
+void CTileItemType::ReadInfo(int32_t i, const CClientSource& source)
 {
-    if (i >= GetOpenTileDataItemCount()) {
+    if (i >= GetOpenTileDataItemCount(source)) {
         std::memset(m_Record, 0, sizeof m_Record);
         m_iFlagsSize = CTileDataLayout::CLASSIC_FLAGS;
         m_Record[4] = 255;
@@ -18,11 +18,11 @@ void CTileItemType::ReadInfo(int32_t i)
     }
     const char* seekError = "CTileItemType.ReadInfo: TileData Seek";
     CTileDataLayout layout =
-        GetOpenTileDataLayout(seekError, "CTileItemType.ReadInfo: tiledata.mul has a size of no known layout");
+        GetOpenTileDataLayout(source, seekError, "CTileItemType.ReadInfo: tiledata.mul has a size of no known layout");
     m_iFlagsSize = layout.GetFlagsSize();
     // 64-bit offsets never overflow: an id far below 0 lands before the file and fails as a seek.
     int64_t id = i;
-    ReadTileRecord(uint32_t((id + TILE_TERRAIN_IDS) / TILE_GROUP_RECORDS), int(id % TILE_GROUP_RECORDS),
+    ReadTileRecord(source, uint32_t((id + TILE_TERRAIN_IDS) / TILE_GROUP_RECORDS), int(id % TILE_GROUP_RECORDS),
                    layout.GetItemOffset(id), m_Record, layout.GetItemRecordSize(), seekError,
                    "CTileItemType.ReadInfo: TileData Read");
     CopyTileName(m_Record + m_iFlagsSize + 13, m_szName);

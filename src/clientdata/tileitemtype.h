@@ -3,6 +3,7 @@
 // multi-part structures, which have no record: theirs is made up.
 #pragma once
 
+#include "clientdata/clientsource.h"
 #include "clientdata/tiledatafile.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
     // records (the classic 0x4000 when the file is not open or of no known size) makes one up
     // without reading, named "ship" up to 0x4017 and "structure" above. Throws CVornError when the
     // record cannot be read or tiledata.mul has a size of no known layout.
-    void ReadInfo(int32_t i);
+    void ReadInfo(int32_t i, const CClientSource& source = CClientSource::Program());
 
     uint64_t GetFlags() const;
     uint8_t GetWeight() const { return m_Record[m_iFlagsSize]; } // 255 in a made-up record

@@ -2,14 +2,14 @@
 
 #include "clientdata/mulbytes.h"
 
-void CTileTerrainType::ReadInfo(uint32_t t)
+void CTileTerrainType::ReadInfo(uint32_t t, const CClientSource& source)
 {
     const char* seekError = "CTileTerrainType.ReadInfo: TileData Seek";
     CTileDataLayout layout =
-        GetOpenTileDataLayout(seekError, "CTileTerrainType.ReadInfo: tiledata.mul has a size of no known layout");
+        GetOpenTileDataLayout(source, seekError, "CTileTerrainType.ReadInfo: tiledata.mul has a size of no known layout");
     t &= 0xFFFF;
     m_iFlagsSize = layout.GetFlagsSize();
-    ReadTileRecord(t / TILE_GROUP_RECORDS, int(t % TILE_GROUP_RECORDS), layout.GetTerrainOffset(t), m_Record,
+    ReadTileRecord(source, t / TILE_GROUP_RECORDS, int(t % TILE_GROUP_RECORDS), layout.GetTerrainOffset(t), m_Record,
                    layout.GetTerrainRecordSize(), seekError, "CTileTerrainType.ReadInfo: TileData Read");
     CopyTileName(m_Record + m_iFlagsSize + 2, m_szName);
 }

@@ -2,6 +2,7 @@
 // record layout of the file.
 #pragma once
 
+#include "clientdata/clientsource.h"
 #include "clientdata/tiledatafile.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ public:
 
     // Reads the record of terrain id t (its low 16 bits), or of its group's patch. Throws CVornError
     // when the record cannot be read or tiledata.mul has a size of no known layout.
-    void ReadInfo(uint32_t t);
+    void ReadInfo(uint32_t t, const CClientSource& source = CClientSource::Program());
 
     uint64_t GetFlags() const;
     uint16_t GetTexture() const;

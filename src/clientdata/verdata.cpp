@@ -11,9 +11,13 @@ CGTypedArray<CUOVersionBlock> g_VerData;
 
 void LoadVerData()
 {
-    if (g_VerData.GetCount() > 0)
+    LoadVerData(g_ClientFiles.GetFile(VERFILE_VERDATA), g_VerData);
+}
+
+void LoadVerData(CGFile& file, CGTypedArray<CUOVersionBlock>& index)
+{
+    if (index.GetCount() > 0)
         return;
-    CGFile& file = g_ClientFiles.GetFile(VERFILE_VERDATA);
     if (!file.IsOpen())
         return;
     uint8_t head[4];
@@ -23,33 +27,33 @@ void LoadVerData()
     // A count the file cannot hold is refused before anything is allocated for it.
     int64_t room = (file.GetLength() - 4) / CUOVersionBlock::SIZE;
     if (count < 0 || count > room || count > INT_MAX / CUOVersionBlock::SIZE) {
-        g_VerData.RemoveAll();
+        index.RemoveAll();
         throw CVornError(2, VORN_E_FAIL, "VerData: Read");
     }
-    g_VerData.SetCount(count);
+    index.SetCount(count);
     if (count == 0)
         return;
     int tableSize = count * CUOVersionBlock::SIZE;
     std::vector<uint8_t> table(static_cast<size_t>(tableSize));
     if (file.Read(table.data(), tableSize) < tableSize) {
-        g_VerData.RemoveAll();
+        index.RemoveAll();
         throw CVornError(2, VORN_E_FAIL, "VerData: Read");
     }
     for (int k = 0; k < count; ++k)
-        g_VerData[k] = CUOVersionBlock::Decode(table.data() + size_t(k) * CUOVersionBlock::SIZE);
+        index[k] = CUOVersionBlock::Decode(table.data() + size_t(k) * CUOVersionBlock::SIZE);
     std::stable_sort(
-        g_VerData.begin(), g_VerData.end(),
+        index.begin(), index.end(),
         [](const CUOVersionBlock& a, const CUOVersionBlock& b) { return a.GetSortKey() < b.GetSortKey(); });
 }
 
-bool FindVerData(uint32_t fileId, uint32_t blockId, CUOIndexRec& entry)
+bool FindVerData(uint32_t fileId, uint32_t blockId, CUOIndexRec& entry, const CGTypedArray<CUOVersionBlock>& index)
 {
     uint32_t key = CUOVersionBlock::MakeSortKey(fileId, blockId);
     int low = 0;
-    int high = g_VerData.GetCount() - 1;
+    int high = index.GetCount() - 1;
     while (low <= high) {
         int middle = (low + high) / 2;
-        const CUOVersionBlock& block = g_VerData[middle];
+        const CUOVersionBlock& block = index[middle];
         uint32_t probe = block.GetSortKey();
         if (key == probe) {
             entry.m_dwOffset = block.m_dwOffset;
@@ -65,11 +69,11 @@ bool FindVerData(uint32_t fileId, uint32_t blockId, CUOIndexRec& entry)
     return false;
 }
 
-bool FindIndexEntry(int indexSlot, uint32_t patchFileId, int n, CUOIndexRec& entry)
+bool FindIndexEntry(int indexSlot, uint32_t patchFileId, int n, CUOIndexRec& entry, const CClientSource& source)
 {
-    if (FindVerData(patchFileId, uint32_t(n), entry))
+    if (FindVerData(patchFileId, uint32_t(n), entry, source.GetPatches()))
         return true;
-    const CGFile& index = g_ClientFiles.GetFile(indexSlot);
+    const CGFile& index = source.GetFile(indexSlot);
     int64_t offset = int64_t(n) * CUOIndexRec::SIZE;
     // Straight from the mapped file when it is mapped; the copy is for a file that is not.
     const uint8_t* mapped = index.GetMappedSpan(offset, CUOIndexRec::SIZE);
@@ -85,21 +89,32 @@ bool FindIndexEntry(int indexSlot, uint32_t patchFileId, int n, CUOIndexRec& ent
 
 namespace {
 
-const CGFile& DataFileOf(int dataSlot, const CUOIndexRec& entry)
+const CGFile& DataFileOf(int dataSlot, const CUOIndexRec& entry, const CClientSource& source)
 {
-    return g_ClientFiles.GetFile(entry.IsVerData() ? int(VERFILE_VERDATA) : dataSlot);
+    return source.GetFile(entry.IsVerData() ? int(VERFILE_VERDATA) : dataSlot);
 }
 
 } // namespace
 
-bool IsIndexedDataInFile(int dataSlot, const CUOIndexRec& entry)
+bool IsIndexedDataInFile(int dataSlot, const CUOIndexRec& entry, const CClientSource& source)
 {
-    int64_t length = DataFileOf(dataSlot, entry).GetLength();
+    int64_t length = DataFileOf(dataSlot, entry, source).GetLength();
     return length >= 0 && int64_t(entry.m_dwOffset) + entry.GetDataLength() <= length;
 }
 
-bool ReadIndexedData(int dataSlot, const CUOIndexRec& entry, void* destination)
+bool ReadIndexedData(int dataSlot, const CUOIndexRec& entry, void* destination, const CClientSource& source)
 {
     int length = int(entry.GetDataLength());
-    return DataFileOf(dataSlot, entry).ReadAt(entry.m_dwOffset, destination, length) == length;
+    return DataFileOf(dataSlot, entry, source).ReadAt(entry.m_dwOffset, destination, length) == length;
+}
+
+const uint8_t* GetIndexedData(int dataSlot, const CUOIndexRec& entry, std::vector<uint8_t>& buffer,
+                              const CClientSource& source)
+{
+    const CGFile& file = DataFileOf(dataSlot, entry, source);
+    if (const uint8_t* mapped = file.GetMappedSpan(entry.m_dwOffset, entry.GetDataLength()))
+        return mapped;
+    buffer.resize(entry.GetDataLength());
+    int length = int(entry.GetDataLength());
+    return file.ReadAt(entry.m_dwOffset, buffer.data(), length) == length ? buffer.data() : nullptr;
 }

@@ -1,39 +1,71 @@
 #include "clientdata/vornmapblock.h"
 
-#include "clientdata/clientfiles.h"
 #include "clientdata/uopmapfile.h"
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 
 #include <cstring>
 
-void CVornMapBlock::Load(int bx, int by)
+void CVornMapBlock::Load(int bx, int by, const CClientSource& source)
 {
     int n = bx * 512 + by;
+    ReadTerrain(n, m_Terrain, source);
+    LoadStatics(n, source);
+    // The cell values are left as they are: the colour key says they were made for no draw mode, so
+    // their first use makes them. Not writing them saves a third of the block's memory traffic.
+    Touch();
+}
+
+namespace {
+
+// The file and offset of block n's terrain record: map0.mul, or verdata.mul for a patch. `patched`
+// tells which.
+const CGFile& LocateTerrain(int n, const CClientSource& source, int64_t& offset, bool& patched)
+{
     CUOIndexRec patch;
-    bool patched = FindVerData(VERFILE_MAP, uint32_t(n), patch);
+    patched = FindVerData(VERFILE_MAP, uint32_t(n), patch, source.GetPatches());
     // A map patch is always one whole record; its length is not consulted.
-    const CGFile& file = g_ClientFiles.GetFile(patched ? int(VERFILE_VERDATA) : int(VERFILE_MAP));
-    int64_t offset = patched ? int64_t(patch.m_dwOffset) : int64_t(n) * TERRAIN_SIZE;
+    offset = patched ? int64_t(patch.m_dwOffset) : int64_t(n) * CVornMapBlock::TERRAIN_SIZE;
+    return source.GetFile(patched ? int(VERFILE_VERDATA) : int(VERFILE_MAP));
+}
+
+} // namespace
+
+bool CVornMapBlock::CanReadTerrain(int n, const CClientSource& source)
+{
+    int64_t offset;
+    bool patched;
+    const CGFile& file = LocateTerrain(n, source, offset, patched);
+    if (!file.IsOpen() || offset < 0)
+        return false;
+    uint8_t terrain[TERRAIN_SIZE];
+    if (!patched && source.GetUopMap().IsOpen())
+        return source.GetUopMap().ReadBlock(n, terrain);
+    if (file.GetMappedSpan(offset, TERRAIN_SIZE) != nullptr)
+        return true;
+    return file.ReadAt(offset, terrain, TERRAIN_SIZE) == TERRAIN_SIZE;
+}
+
+void CVornMapBlock::ReadTerrain(int n, uint8_t* terrain, const CClientSource& source)
+{
+    int64_t offset;
+    bool patched;
+    const CGFile& file = LocateTerrain(n, source, offset, patched);
     if (!file.IsOpen() || offset < 0) {
-        std::memset(m_Terrain, 0, sizeof m_Terrain);
+        std::memset(terrain, 0, TERRAIN_SIZE);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Seek Ver");
     }
     // From a UOP container through its index; else straight from the mapped file when it is
     // mapped (a copy of known size); read otherwise.
-    if (!patched && g_UopMap.IsOpen()) {
-        if (!g_UopMap.ReadBlock(n, m_Terrain)) {
-            std::memset(m_Terrain, 0, sizeof m_Terrain);
+    if (!patched && source.GetUopMap().IsOpen()) {
+        if (!source.GetUopMap().ReadBlock(n, terrain)) {
+            std::memset(terrain, 0, TERRAIN_SIZE);
             throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read");
         }
     } else if (const uint8_t* mapped = file.GetMappedSpan(offset, TERRAIN_SIZE))
-        std::memcpy(m_Terrain, mapped, TERRAIN_SIZE);
-    else if (file.ReadAt(offset, m_Terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
-        std::memset(m_Terrain, 0, sizeof m_Terrain);
+        std::memcpy(terrain, mapped, TERRAIN_SIZE);
+    else if (file.ReadAt(offset, terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
+        std::memset(terrain, 0, TERRAIN_SIZE);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read");
     }
-    LoadStatics(n);
-    // The cell values are left as they are: the colour key says they were made for no draw mode, so
-    // their first use makes them. Not writing them saves a third of the block's memory traffic.
-    Touch();
 }

@@ -26,7 +26,13 @@ public:
 
     // Reads the terrain of block column bx, row by from map0.mul (or its patch in verdata.mul) and
     // then its statics. Throws CVornError when a seek or read fails (the terrain is then zero).
-    void Load(int bx, int by);
+    void Load(int bx, int by, const CClientSource& source = CClientSource::Program());
+
+    // The terrain record of block n (map0.mul, or its patch) into `terrain` (TERRAIN_SIZE bytes).
+    // Throws CVornError when it cannot be positioned or read; `terrain` is then zero.
+    static void ReadTerrain(int n, uint8_t* terrain, const CClientSource& source);
+    // Whether that read would succeed, found without reading the record from a mapped file.
+    static bool CanReadTerrain(int n, const CClientSource& source);
 
     // Block number bx * 512 + by.
     int GetBlockNumber() const { return (x / 8) * 512 + y / 8; }

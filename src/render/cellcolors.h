@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CRadarColorReader;
 class CVornMapBlock;
 
 // The block's 64 cell values (index cy * 8 + cx) for `mode`, made now or taken from the block's
@@ -13,3 +14,8 @@ const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode);
 
 // The same without marking the block used, for a caller that has just done so.
 const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode);
+
+// The rule itself, on a block's parts: `terrain` is its 196-byte map0.mul record, `statics` its
+// `count` records of 7 bytes; the 64 values go to `values`, radar colours read through `radar`.
+void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
+                    const CRadarColorReader& radar, uint16_t* values);

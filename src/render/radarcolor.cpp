@@ -3,10 +3,13 @@
 #include "clientdata/clientfiles.h"
 #include "clientdata/mulbytes.h"
 
-
 uint16_t ReadRadarColor(uint32_t index)
 {
-    const CGFile& file = g_ClientFiles.GetFile(VERFILE_RADARCOL);
+    return ReadRadarColor(g_ClientFiles.GetFile(VERFILE_RADARCOL), index);
+}
+
+uint16_t ReadRadarColor(const CGFile& file, uint32_t index)
+{
     int64_t offset = int64_t(index) * 2;
     if (const uint8_t* bytes = file.GetMappedSpan(offset, 2))
         return GetMulU16(bytes);
@@ -17,9 +20,10 @@ uint16_t ReadRadarColor(uint32_t index)
     return GetMulU16(bytes);
 }
 
-CRadarColorReader::CRadarColorReader()
+CRadarColorReader::CRadarColorReader() : CRadarColorReader(g_ClientFiles.GetFile(VERFILE_RADARCOL)) {}
+
+CRadarColorReader::CRadarColorReader(const CGFile& file) : m_pFile(&file)
 {
-    const CGFile& file = g_ClientFiles.GetFile(VERFILE_RADARCOL);
     m_pMapped = file.GetMappedData();
     m_iEntries = uint64_t(file.GetMappedSize() / 2);
 }

@@ -1,0 +1,41 @@
+// One map block read straight from a client source, outside the block cache and its memory pools:
+// the terrain record copied, the statics left in place in the mapped file (or copied into the
+// reader's own buffer). A pass over the whole world reads block after block with one of these, on
+// any thread that owns its source, and shares nothing with the program's cache.
+#pragma once
+
+#include "clientdata/clientsource.h"
+#include "clientdata/staticsblock.h"
+#include "clientdata/vornmapblock.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMapBlockRead
+{
+public:
+    explicit CMapBlockRead(const CClientSource& source) : m_Source(source) {}
+    CMapBlockRead(const CMapBlockRead&) = delete;
+    CMapBlockRead& operator=(const CMapBlockRead&) = delete;
+
+    // Reads block n (bx * 512 + by) by the rules of CVornMapBlock::Load. False when that load
+    // would fail, so GetMapBlock would answer none for the block; the reader then holds nothing.
+    bool Read(int n);
+
+    // The 196-byte terrain record (4-byte header, 64 cells of tile id and height).
+    const uint8_t* GetTerrain() const { return m_Terrain; }
+    int GetStaticCount() const { return m_iStatics; }
+    // The statics as stored: GetStaticCount() records of 7 bytes.
+    const uint8_t* GetStaticsData() const { return m_pStatics; }
+    CUOStaticItem GetStatic(int index) const
+    {
+        return CUOStaticItem::Decode(m_pStatics + size_t(index) * CUOStaticItem::SIZE);
+    }
+
+private:
+    const CClientSource& m_Source;
+    uint8_t m_Terrain[CVornMapBlock::TERRAIN_SIZE] = {};
+    const uint8_t* m_pStatics = nullptr;
+    int m_iStatics = 0;
+    std::vector<uint8_t> m_Buffer; // statics of a file that is not mapped
+};
