@@ -18,6 +18,7 @@ constexpr CCommand kCommands[] = {
     {"check", RunCheck, CHECK_USAGE},
     {"demo", RunDemo, DEMO_USAGE},
     {"render", RunRender, RENDER_USAGE},
+    {"search", RunSearch, SEARCH_USAGE},
 };
 
 void PrintUsage(std::FILE* stream)

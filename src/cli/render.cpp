@@ -1,9 +1,7 @@
 // talmormap-tool render: draws an area of the map as the view draws it, into a PNG picture or into
 // the raw map image of 16-bit 5-5-5 pixels.
+#include "cli/arguments.h"
 #include "cli/commands.h"
-#include "clientdata/clientfiles.h"
-#include "clientdata/verdata.h"
-#include "foundation/cvornerror.h"
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
 #include "paint/mapviewpainter.h"
@@ -69,42 +67,10 @@ int Refuse(const std::string& message)
     return BadArguments("render", message, RENDER_USAGE);
 }
 
-// A whole decimal number between low and high.
-bool ParseNumber(const std::string& text, int low, int high, int& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || number < low || number > high)
-        return false;
-    value = int(number);
-    return true;
-}
-
 bool EndsWithNoCase(const std::string& text, const char* suffix)
 {
     size_t length = std::strlen(suffix);
     return text.size() > length && CompareNoCase(text.c_str() + text.size() - length, suffix) == 0;
-}
-
-// "X,Y,W,H" of an area that lies on the map.
-bool ParseArea(const std::string& text, CRenderRequest& request)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    return parts.size() == 4 && ParseNumber(parts[0], 0, MAP_SIZE_X - 1, request.x) &&
-           ParseNumber(parts[1], 0, MAP_SIZE_Y - 1, request.y) &&
-           ParseNumber(parts[2], 1, MAP_SIZE_X - request.x, request.width) &&
-           ParseNumber(parts[3], 1, MAP_SIZE_Y - request.y, request.height);
 }
 
 // Switches on the named Show settings and all others off; false with the first unknown name.
@@ -146,7 +112,7 @@ int ParseArguments(int argc, char** argv, CRenderRequest& request)
         if (option == "--client-dir") {
             request.clientDir = value;
         } else if (option == "--area") {
-            if (!ParseArea(value, request))
+            if (!ParseArea(value, request.x, request.y, request.width, request.height))
                 return CommandFailure(
                     "render", "bad --area '" + value + "': X,Y,W,H of cells on the map (W and H at least 1)",
                     2);
@@ -275,18 +241,8 @@ int RunRender(int argc, char** argv)
     if (QGuiApplication::instance() == nullptr)
         app = std::make_unique<QGuiApplication>(appArgc, appArgv);
 
-    g_ClientFiles.m_sInstallDir = request.clientDir.c_str();
-    int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
-    if (failed != VERFILE_QTY)
-        return CommandFailure("render",
-                              std::string("can't open ") + CClientFiles::GetClientFileName(failed) + " in '" +
-                                  request.clientDir + "'",
-                              1);
-    try {
-        LoadVerData();
-    } catch (const CVornError&) {
-        // A broken patch file: the map is drawn without patches, as the program does.
-    }
+    if (int code = OpenClientFolder("render", request.clientDir))
+        return code;
 
     g_MapSettings = request.settings;
     g_MapSettings.Zoom = request.raw ? 32 : request.zoom;

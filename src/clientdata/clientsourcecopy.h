@@ -4,7 +4,6 @@
 
 #include "clientdata/clientsource.h"
 #include "clientdata/uopmapfile.h"
-#include "clientdata/uopmapfile.h"
 
 #include <cstdint>
 

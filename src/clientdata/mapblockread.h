@@ -14,13 +14,14 @@
 class CMapBlockRead
 {
 public:
-    explicit CMapBlockRead(const CClientSource& source) : m_Source(source) {}
+    explicit CMapBlockRead(const CClientSource& source);
     CMapBlockRead(const CMapBlockRead&) = delete;
     CMapBlockRead& operator=(const CMapBlockRead&) = delete;
 
     // Reads block n (bx * 512 + by) by the rules of CVornMapBlock::Load. False when that load
     // would fail, so GetMapBlock would answer none for the block; the reader then holds nothing.
-    bool Read(int n);
+    // Without `terrain` the record is only checked, not copied: GetTerrain() then means nothing.
+    bool Read(int n, bool terrain = true);
 
     // The 196-byte terrain record (4-byte header, 64 cells of tile id and height).
     const uint8_t* GetTerrain() const { return m_Terrain; }
@@ -34,6 +35,20 @@ public:
 
 private:
     const CClientSource& m_Source;
+    // Most blocks have no patch: those are read through the same files with an empty patch index,
+    // which spares the two patch lookups of each block.
+    CGTypedArray<CUOVersionBlock> m_NoPatches;
+    CClientSource m_Unpatched;
+    std::vector<bool> m_Patched; // by block number: its terrain or its statics have a patch
+    // The three files when all are mapped (and the map is no UOP container), for the short way of reading an unpatched block; null
+    // otherwise.
+    const uint8_t* m_pMap = nullptr;
+    const uint8_t* m_pIndex = nullptr;
+    const uint8_t* m_pData = nullptr;
+    int64_t m_iMapSize = 0, m_iIndexSize = 0, m_iDataSize = 0;
+
+    bool ReadMapped(int n);
+    bool Read(int n, bool terrain, const CClientSource& source);
     uint8_t m_Terrain[CVornMapBlock::TERRAIN_SIZE] = {};
     const uint8_t* m_pStatics = nullptr;
     int m_iStatics = 0;

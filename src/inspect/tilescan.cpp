@@ -3,45 +3,63 @@
 #include "clientdata/mapblockread.h"
 #include "foundation/mapconst.h"
 
+#include <vector>
+
 bool CTileScan::Run(CGRect area, uint16_t low, uint16_t high, CTileScanSink& sink, const std::atomic<bool>& stop)
 {
     constexpr int PROGRESS_EVERY = 201;
+    // Blocks are numbered column by column, so a row of blocks is spread over the whole of each
+    // file. The blocks of a band of rows are read column by column, in file order, and the band's
+    // finds are handed on row by row afterwards: the order of a scan row by row, at the cost of
+    // reading the files almost in order.
+    constexpr int BAND_ROWS = 64;
     area.Normalize();
     m_iBlocksRead = 0;
     if (!area.IsValid())
         return true;
-    const int64_t total = int64_t((area.GetHeight()) / BLOCK_SIZE) * (area.GetWidth() / BLOCK_SIZE);
+    const int64_t total = int64_t(area.GetHeight() / BLOCK_SIZE) * (area.GetWidth() / BLOCK_SIZE);
     CMapBlockRead block(m_Source);
+    std::vector<std::vector<CTileFind>> bandFinds(BAND_ROWS);
     int sinceProgress = 0;
-    for (int y = area.top; y < area.bottom; y += BLOCK_SIZE) {
-        for (int x = area.left; x < area.right; x += BLOCK_SIZE) {
-            if (stop.load(std::memory_order_relaxed))
-                return false;
-            if (x < 0 || x >= MAP_SIZE_X || y < 0 || y >= MAP_SIZE_Y)
-                continue;
-            int bx = x / BLOCK_SIZE;
-            int by = y / BLOCK_SIZE;
-            if (!block.Read(bx * BLOCK_ROWS + by))
-                continue;
-            ++m_iBlocksRead;
-            const uint8_t* record = block.GetStaticsData();
-            for (int i = block.GetStaticCount(); i > 0; --i, record += CUOStaticItem::SIZE) {
-                uint16_t id = GetMulU16(record);
-                if (id < low || id > high)
+    bool stopped = false;
+    for (int bandTop = area.top; bandTop < area.bottom && !stopped; bandTop += BAND_ROWS * BLOCK_SIZE) {
+        int rows = 0;
+        for (int y = bandTop; y < area.bottom && rows < BAND_ROWS; y += BLOCK_SIZE)
+            ++rows;
+        for (int x = area.left; x < area.right && !stopped; x += BLOCK_SIZE) {
+            for (int row = 0; row < rows; ++row) {
+                if (stop.load(std::memory_order_relaxed)) {
+                    stopped = true;
+                    break;
+                }
+                int y = bandTop + row * BLOCK_SIZE;
+                if (x < 0 || x >= MAP_SIZE_X || y < 0 || y >= MAP_SIZE_Y)
                     continue;
-                // From the block's north-west cell, which an area of whole blocks steps through.
-                CTileFind find;
-                find.x = int16_t(bx * BLOCK_SIZE + record[2]);
-                find.y = int16_t(by * BLOCK_SIZE + record[3]);
-                find.z = int8_t(record[4]);
-                find.id = id;
-                sink.OnFind(find);
-            }
-            if (++sinceProgress >= PROGRESS_EVERY) {
-                sinceProgress = 0;
-                sink.OnProgress(total > 0 ? int(int64_t(m_iBlocksRead) * 100 / total) : 100);
+                int bx = x / BLOCK_SIZE;
+                int by = y / BLOCK_SIZE;
+                if (!block.Read(bx * BLOCK_ROWS + by, false))
+                    continue;
+                ++m_iBlocksRead;
+                const uint8_t* record = block.GetStaticsData();
+                for (int i = block.GetStaticCount(); i > 0; --i, record += CUOStaticItem::SIZE) {
+                    uint16_t id = GetMulU16(record);
+                    if (id < low || id > high)
+                        continue;
+                    // From the block's north-west cell, which an area of whole blocks steps through.
+                    bandFinds[row].push_back(CTileFind{int16_t(bx * BLOCK_SIZE + record[2]),
+                                                       int16_t(by * BLOCK_SIZE + record[3]), int8_t(record[4]), id});
+                }
+                if (++sinceProgress >= PROGRESS_EVERY) {
+                    sinceProgress = 0;
+                    sink.OnProgress(total > 0 ? int(int64_t(m_iBlocksRead) * 100 / total) : 100);
+                }
             }
         }
+        for (int row = 0; row < rows; ++row) {
+            if (!bandFinds[row].empty())
+                sink.OnFinds(bandFinds[row].data(), bandFinds[row].size());
+            bandFinds[row].clear();
+        }
     }
-    return true;
+    return !stopped;
 }

@@ -15,7 +15,8 @@ class CTileScanSink
 {
 public:
     virtual ~CTileScanSink() = default;
-    virtual void OnFind(const CTileFind& find) = 0;
+    // Finds in the order of the scan, a row of blocks (or what a stop left of it) at a time.
+    virtual void OnFinds(const CTileFind* finds, size_t count) = 0;
     // Blocks read so far * 100 / blocks in the area, after every 201 blocks read.
     virtual void OnProgress(int percent) = 0;
 };

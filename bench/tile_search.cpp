@@ -1,0 +1,131 @@
+// A whole-world tile search of the demo world, as the search dialog's worker runs it (every block
+// read through the patch lookup, finds collected, names read once per id), against the least work
+// that gives the same finds: one plain pass over map0.mul, staidx0.mul and statics0.mul that reads
+// every block once and keeps the records in the id range.
+#include "bench_util.h"
+
+#include "clientdata/clientfiles.h"
+#include "clientdata/mulbytes.h"
+#include "clientdata/verdata.h"
+#include "foundation/mapconst.h"
+#include "inspect/tilenames.h"
+#include "inspect/tilescan.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBlocks = BLOCK_COLS * BLOCK_ROWS;
+
+// The floor: each block's terrain record touched (the search skips blocks it cannot read) and its
+// statics records compared, in file order, without patches.
+size_t PlainPass(uint16_t low, uint16_t high, std::vector<CTileFind>& finds)
+{
+    const uint8_t* terrain = g_ClientFiles.GetFile(VERFILE_MAP).GetMappedSpan(0, int64_t(kBlocks) * 196);
+    const uint8_t* entries = g_ClientFiles.GetFile(VERFILE_STAIDX).GetMappedSpan(0, int64_t(kBlocks) * 12);
+    const CGFile& statics = g_ClientFiles.GetFile(VERFILE_STATICS);
+    const uint8_t* records = statics.GetMappedData();
+    int64_t recordBytes = statics.GetMappedSize();
+    finds.clear();
+    uint64_t header = 0;
+    for (int n = 0; n < kBlocks; ++n) {
+        header += terrain[size_t(n) * 196];
+        const uint8_t* entry = entries + size_t(n) * 12;
+        uint32_t offset = GetMulU32(entry);
+        uint32_t length = GetMulU32(entry + 4);
+        if (offset == 0xFFFFFFFF || length == 0 || int64_t(offset) + length > recordBytes)
+            continue;
+        int x = (n / BLOCK_ROWS) * 8;
+        int y = (n % BLOCK_ROWS) * 8;
+        for (uint32_t at = 0; at + 7 <= length; at += 7) {
+            const uint8_t* record = records + offset + at;
+            uint16_t id = GetMulU16(record);
+            if (id >= low && id <= high)
+                finds.push_back(CTileFind{int16_t(x + record[2]), int16_t(y + record[3]), int8_t(record[4]), id});
+        }
+    }
+    return finds.size() + size_t(header & 1);
+}
+
+class CCollectingSink : public CTileScanSink
+{
+public:
+    explicit CCollectingSink(std::vector<CTileFind>& finds) : m_Finds(finds), m_Names(CClientSource::Program()) {}
+    void OnFinds(const CTileFind* finds, size_t count) override
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (!m_Names.IsKnown(finds[i].id))
+                m_Names.GetItemName(finds[i].id);
+        }
+        m_Finds.insert(m_Finds.end(), finds, finds + count);
+    }
+    void OnProgress(int percent) override { m_iPercent = percent; }
+
+private:
+    std::vector<CTileFind>& m_Finds;
+    CTileNames m_Names;
+    int m_iPercent = 0;
+};
+
+double Search(uint16_t low, uint16_t high, std::vector<CTileFind>& finds)
+{
+    return bench::BestSeconds(1, [&] {
+        finds.clear();
+        CCollectingSink sink(finds);
+        std::atomic<bool> stop{false};
+        CTileScan(CClientSource::Program()).Run(CGRect(0, 0, MAP_SIZE_X, MAP_SIZE_Y), low, high, sink, stop);
+    });
+}
+
+} // namespace
+
+int main()
+{
+    std::string dir = bench::DataDir("TM_DEMO_DIR", "build/demo");
+    g_ClientFiles.m_sInstallDir = dir.c_str();
+    int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
+    if (failed != VERFILE_QTY) {
+        std::fprintf(stderr, "tile_search: cannot open %s in %s\n", CClientFiles::GetClientFileName(failed),
+                     dir.c_str());
+        return 1;
+    }
+    try {
+        LoadVerData();
+    } catch (...) {
+        // searched without patches then
+    }
+    if (!g_ClientFiles.GetFile(VERFILE_MAP).GetMappedSpan(0, int64_t(kBlocks) * 196) ||
+        !g_ClientFiles.GetFile(VERFILE_STAIDX).GetMappedSpan(0, int64_t(kBlocks) * 12)) {
+        std::fprintf(stderr, "tile_search: map0.mul or staidx0.mul in %s is shorter than the world\n", dir.c_str());
+        return 1;
+    }
+
+    struct CCase
+    {
+        const char* what;
+        uint16_t low, high;
+        double floor = 1e30, search = 1e30;
+        size_t floorFinds = 0, searchFinds = 0;
+    } cases[] = {{"every id", 1, 0xFFFF}, {"one id", 0x0220, 0x0220}};
+    std::vector<CTileFind> finds;
+    PlainPass(1, 0xFFFF, finds); // the files' pages are resident from here on
+    // Floor and search take turns, so both meet the machine in the same state; the best counts.
+    for (int run = 0; run < 7; ++run) {
+        for (CCase& c : cases) {
+            c.floor = std::min(c.floor, bench::BestSeconds(1, [&] { c.floorFinds = PlainPass(c.low, c.high, finds); }));
+            c.search = std::min(c.search, Search(c.low, c.high, finds));
+            c.searchFinds = finds.size();
+        }
+    }
+    for (const CCase& c : cases) {
+        std::printf("%s: %zu finds (floor %zu)\n", c.what, c.searchFinds, c.floorFinds);
+        bench::PrintTime((std::string("floor, ") + c.what).c_str(), c.floor);
+        bench::PrintTime((std::string("tile search, ") + c.what).c_str(), c.search);
+    }
+    double worst = std::max(cases[0].search / cases[0].floor, cases[1].search / cases[1].floor);
+    bench::PrintRatio("tile_search", worst, 1.5);
+    return 0;
+}
