@@ -106,6 +106,11 @@ void CWorldModel::NotifyGroupDeleting(CRegionGroup& group)
     Notify([&group](CWorldObserver& o) { o.OnGroupDeleting(group); });
 }
 
+void CWorldModel::NotifyGroupRenamed(CRegionGroup& group)
+{
+    Notify([&group](CWorldObserver& o) { o.OnGroupRenamed(group); });
+}
+
 CRegionBase* CWorldModel::FindRegion(const CPointBase& point, uint32_t typeMask) const
 {
     if (!point.IsValid())

@@ -71,6 +71,7 @@ public:
     void NotifyRegionChanged(CRegionLabel& region);
     void NotifyTeleportChanged(CTeleport& teleport);
     void NotifyGroupDeleting(CRegionGroup& group);
+    void NotifyGroupRenamed(CRegionGroup& group);
 
     void AddObserver(CWorldObserver* observer, int rank = WOR_OTHER);
     void RemoveObserver(CWorldObserver* observer);

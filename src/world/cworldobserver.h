@@ -54,6 +54,8 @@ public:
     virtual void OnRegionChanged(CRegionLabel& /*region*/) {}
     // A group lost its last member and is about to be deleted: the tree deletes its entry.
     virtual void OnGroupDeleting(CRegionGroup& /*group*/) {}
+    // An editor renamed a group: the tree shows the new name, the region dialog lists it.
+    virtual void OnGroupRenamed(CRegionGroup& /*group*/) {}
 
     // A teleporter was created and linked: the view selects and redraws it, the teleport list adds
     // it, the teleport edit dialog opens on it.
