@@ -1,5 +1,5 @@
-// Any bytes as a script file: every section and key is read and written back into a second script;
-// the reader stays inside its line buffer and hands out keys and arguments as it defines them.
+// Any bytes as a script file: every section and key is read, with comments kept; the reader stays
+// inside its line buffer and hands out keys and arguments as it defines them.
 #include "foundation/ceventlog.h"
 #include "script/cscript.h"
 
@@ -21,8 +21,7 @@ public:
     int OutputText(int, const char*) override { return 0; }
 };
 
-// A folder for the two files, removed at exit; in memory when the system offers it, since every
-// written script is synced on close.
+// A folder for the input file, removed at exit; in memory when the system offers it.
 struct WorkFolder
 {
     WorkFolder()
@@ -63,23 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(file);
 
     CScript reader;
-    CScript writer;
-    if (!reader.Open(input.c_str()) ||
-        !writer.Open((folder.path + "/out").c_str(), OPENF_WRITE | OPENF_CREATE))
+    if (!reader.Open(input.c_str()))
         return 0;
+    reader.SetKeepComments(size > 0 && data[0] % 2 == 0);
     while (reader.SeekNextSection()) {
         Check(std::strlen(reader.GetKey()) < CScript::SCRIPT_LINE_SIZE);
-        writer.WriteSectionHeader("%s %s", reader.GetKey(), reader.GetArgs());
         while (reader.ReadKeyParse()) {
             const char* key = reader.GetKey();
             const char* args = reader.GetArgs();
             // An indented header reads as a key line, so only comments are known to be gone.
             Check(std::strstr(key, "//") == nullptr && std::strstr(args, "//") == nullptr);
             Check(std::strlen(key) + std::strlen(args) < CScript::SCRIPT_LINE_SIZE);
-            writer.WriteKeyLine(key, args);
         }
         Check(*reader.GetKey() == '\0' && *reader.GetArgs() == '\0');
     }
-    writer.WriteSectionHeader("EOF");
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "foundation/textutil.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -12,6 +11,21 @@
 char CScript::s_emptyText[1] = {'\0'};
 
 namespace {
+
+char* SkipAsciiSpace(char* text)
+{
+    while (CScript::IsSpace(static_cast<unsigned char>(*text)))
+        ++text;
+    return text;
+}
+
+// The length of the `length` bytes without their trailing white space.
+size_t TextLength(const char* text, size_t length)
+{
+    while (length > 0 && CScript::IsSpace(static_cast<unsigned char>(text[length - 1])))
+        --length;
+    return length;
+}
 
 // The start of the first "//" in a line of `length` bytes, or null. The line ends in a NUL, so
 // looking one byte past a "/" stays inside it.
@@ -57,11 +71,11 @@ char* SplitKeyLine(char* line)
     *scan++ = '\0';
     if (wasWhite) {
         // "KEY = value": white space around one other separator counts as one separator.
-        scan = SkipWhiteSpace(scan);
+        scan = SkipAsciiSpace(scan);
         if (*scan != '\0' && k_keyEnds.ends[static_cast<unsigned char>(*scan)])
             ++scan;
     }
-    return SkipWhiteSpace(scan);
+    return SkipAsciiSpace(scan);
 }
 
 // Copies at most `room` bytes of the text (null reads as empty) and ends the copy with a NUL;
@@ -131,7 +145,10 @@ void CScript::ResetLine()
 bool CScript::Open(const char* path, uint32_t flags)
 {
     m_headerPending = false;
-    m_writeFailed = false;
+    m_keepComments = false;
+    m_comments.Empty();
+    m_lineComment.Empty();
+    m_lineText.Empty();
     ResetLine();
 
     CGString fullPath(path ? path : GetFilePath().GetPtr());
@@ -242,11 +259,77 @@ bool CScript::ReadLine()
             return false;
         }
         // "//" starts a comment even inside quotes.
-        if (char* comment = FindComment(line, length))
-            length = static_cast<size_t>(comment - line);
-        if (TrimTrailingWhiteSpace(line, static_cast<int>(length)) > 0)
-            return true;
+        char* comment = FindComment(line, length);
+        size_t textLength = TextLength(line, comment ? static_cast<size_t>(comment - line) : length);
+        if (m_keepComments && comment != nullptr) {
+            size_t lineLength = TextLength(line, length);
+            if (textLength == 0) {
+                // A comment line, as read.
+                KeepSkippedLine(line, lineLength);
+            } else {
+                // The comment with the white space between it and the text.
+                m_lineComment.Empty();
+                m_lineComment.Append(line + textLength, static_cast<int>(lineLength - textLength));
+            }
+        } else if (textLength > 0) {
+            m_lineComment.Empty();
+        }
+        line[textLength] = '\0';
+        if (textLength == 0) {
+            // A blank line is kept as an empty one; the loader decides what it separates.
+            if (m_keepComments && comment == nullptr)
+                m_comments += "\n";
+            continue;
+        }
+        if (m_keepComments) {
+            m_lineText.Empty();
+            m_lineText.Append(line, static_cast<int>(textLength));
+        }
+        return true;
     }
+}
+
+void CScript::KeepSkippedLine(const char* line, size_t length)
+{
+    m_comments.Append(line, static_cast<int>(length));
+    m_comments += "\n";
+}
+
+void CScript::TakeComments(CGString& out)
+{
+    out = m_comments;
+    m_comments.Empty();
+}
+
+void CScript::TakeCommentsToLastBlank(CGString& out)
+{
+    std::string_view kept = m_comments.View();
+    size_t cut = kept.rfind("\n\n");
+    if (cut != std::string_view::npos)
+        cut += 2;
+    else if (!kept.empty() && kept.front() == '\n')
+        cut = 1;
+    else
+        cut = 0;
+    out = CGString(kept.substr(0, cut));
+    m_comments = CGString(kept.substr(cut));
+}
+
+void CScript::ReadRest(CGString& out)
+{
+    char* line = m_line.get();
+    size_t length;
+    while (line != nullptr && ReadRawLine(length)) {
+        bool ended = length > 0 && line[length - 1] == '\n';
+        if (ended)
+            --length;
+        if (ended && length > 0 && line[length - 1] == '\r')
+            --length;
+        out.Append(line, static_cast<int>(length));
+        if (ended)
+            out += "\n";
+    }
+    ResetLine();
 }
 
 bool CScript::ReadKeyLine()
@@ -266,7 +349,7 @@ bool CScript::ReadKeyParse()
         m_key = m_args = s_emptyText;
         return false;
     }
-    m_key = SkipWhiteSpace(m_line.get());
+    m_key = SkipAsciiSpace(m_line.get());
     m_args = SplitKeyLine(m_key);
     return true;
 }
@@ -282,92 +365,37 @@ bool CScript::SeekNextSection()
     bool takePending = m_headerPending && line[0] == '[';
     m_headerPending = false;
     if (!takePending) {
-        do {
+        for (;;) {
             if (!ReadLine())
                 return false;
-        } while (line[0] != '[');
+            if (line[0] == '[')
+                break;
+            if (m_keepComments) {
+                m_lineText += m_lineComment;
+                KeepSkippedLine(m_lineText, static_cast<size_t>(m_lineText.GetLength()));
+            }
+        }
     }
 
-    char* name = line + 1;
-    char* end = std::strchr(name, ']');
+    return SplitHeader(line + 1, m_key, m_args);
+}
+
+bool CScript::SplitHeader(char* text, char*& name, char*& args)
+{
+    char* end = std::strchr(text, ']');
     if (end != nullptr)
         *end = '\0';
     else
-        end = name + std::strlen(name);
-    if (CompareNoCase(name, "EOF") == 0) {
-        m_key = name;
-        m_args = end;
+        end = text + std::strlen(text);
+    if (CompareNoCase(text, "EOF") == 0) {
+        name = text;
+        args = end;
         return false;
     }
     // As SplitToken splits it: the header may hold white space at both ends.
-    m_key = SkipWhiteSpace(name);
-    m_args = SplitKeyLine(m_key);
-    if (m_args < end)
-        TrimTrailingWhiteSpace(m_args, static_cast<int>(end - m_args));
+    name = SkipAsciiSpace(text);
+    args = SplitKeyLine(name);
+    if (args < end)
+        args[TextLength(args, static_cast<size_t>(end - args))] = '\0';
     return true;
-}
-
-int CScript::WriteFormatV(const char* format, va_list args)
-{
-    if (!IsOpen())
-        return -1;
-    char buffer[SCRIPT_FORMAT_MAX + 1];
-    int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    if (length < 0) {
-        m_writeFailed = true;
-        return -1;
-    }
-    if (length > SCRIPT_FORMAT_MAX) {
-        length = SCRIPT_FORMAT_MAX;
-        // A cut line keeps its line end, so the line after it is not glued onto it.
-        size_t formatLength = std::strlen(format);
-        if (formatLength > 0 && format[formatLength - 1] == '\n')
-            buffer[length - 1] = '\n';
-    }
-    if (!Write(buffer, length)) {
-        m_writeFailed = true;
-        return -1;
-    }
-    return length;
-}
-
-int CScript::WriteFormat(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    int result = WriteFormatV(format, args);
-    va_end(args);
-    return result;
-}
-
-bool CScript::WriteSectionHeader(const char* format, ...)
-{
-    WriteFormat("\n[");
-    va_list args;
-    va_start(args, format);
-    WriteFormatV(format, args);
-    va_end(args);
-    WriteFormat("]\n");
-    return true;
-}
-
-bool CScript::WriteKeyLine(const char* key, const char* value)
-{
-    if (key == nullptr || *key == '\0')
-        return false;
-    if (value == nullptr || *value == '\0')
-        WriteFormat("%s\n", key);
-    else
-        WriteFormat("%s=%s\n", key, value);
-    return true;
-}
-
-void CScript::WriteKeyLineFormat(const char* key, const char* format, ...)
-{
-    CGString value;
-    va_list args;
-    va_start(args, format);
-    value.FormatV(format, args);
-    va_end(args);
-    WriteKeyLine(key, value);
 }

@@ -1,4 +1,5 @@
-// The sectioned script reader and writer used by every loader and saver. A script is a text file of
+// The sectioned script reader used by every loader (scripts are written by the map script writer of
+// the world library, which writes what this reader reads back). A script is a text file of
 // "[NAME args]" section headers, each followed by key lines ("KEY=value", "KEY value"); "//" starts a
 // comment and "[EOF]" ends the reading. Lines are split in place in one line buffer, so reading
 // allocates nothing per line. A script open for reading is scanned from a memory map of the file
@@ -7,6 +8,7 @@
 #pragma once
 
 #include "foundation/cfiletext.h"
+#include "foundation/cgstring.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,8 +18,6 @@ class CScript : public CFileText
 public:
     // The line buffer holds lines of at most SCRIPT_LINE_SIZE - 1 bytes; longer lines come in parts.
     static constexpr int SCRIPT_LINE_SIZE = 4096;
-    // Formatted output is cut to this many characters.
-    static constexpr int SCRIPT_FORMAT_MAX = 1023;
 
     // A closed script without a line buffer.
     CScript() = default;
@@ -47,34 +47,46 @@ public:
     // ReadKeyLine, split into key and arguments at the first "=", ",", space or tab.
     bool ReadKeyParse();
 
+    // The white space that pads names and values: ASCII only, since byte 0xA0 is a letter in the
+    // code pages scripts are written in.
+    static bool IsSpace(unsigned char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+    // Splits the text of a header line after its "[" (comment and trailing white space gone) in
+    // place, as SeekNextSection does: false, with the name holding the text, for an "EOF" header.
+    static bool SplitHeader(char* text, char*& name, char*& args);
+
     // The current key (or section name) and its arguments; modifiable, valid until the next read.
     char* GetKey() const { return m_key; }
     char* GetArgs() const { return m_args; }
     // Moves the arguments position, for readers that consume the arguments piece by piece.
     void SetArgs(char* args) { m_args = args; }
 
-    // Formats printf-style (cut to SCRIPT_FORMAT_MAX characters, keeping a final line end) and writes.
-    // Answers the count written, or -1 when not open or when the write falls short.
-    int WriteFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // A blank line, then "[header]" on a line of its own. Always answers true.
-    bool WriteSectionHeader(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // "key=value" or, with an absent or empty value, "key" alone. False (nothing written) for an
-    // absent or empty key.
-    bool WriteKeyLine(const char* key, const char* value = nullptr);
-    // Formats the value without a length limit, then WriteKeyLine.
-    void WriteKeyLineFormat(const char* key, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Comment keeping, for a loader whose saver writes back what it read (off after Open). While it
+    // is on, the reads gather the full-line comments they pass over (and, before a section header,
+    // any other line skipped to reach it), keep the comment cut from the line they answer, and
+    // keep that line's text as read, before it was split.
+    void SetKeepComments(bool keep) { m_keepComments = keep; }
+    // Moves the gathered lines (each ending in "\n", without trailing white space; a blank line is
+    // an empty one) into `out`.
+    void TakeComments(CGString& out);
+    // Moves the gathered lines up to and with the last blank line into `out`; the lines after it
+    // stay gathered.
+    void TakeCommentsToLastBlank(CGString& out);
+    // The comment cut from the last line answered, with the white space before it; empty when none.
+    const CGString& GetLineComment() const { return m_lineComment; }
+    // The last line answered as read: without its comment and trailing white space, not split.
+    const CGString& GetLineText() const { return m_lineText; }
+    // Every byte left after the last line read, line by line with "\n" ends (an "\r" before a line
+    // end goes): what follows an "[EOF]" header.
+    void ReadRest(CGString& out);
 
-    // True once a write of this script fell short since it was opened, so a saver can refuse to put
-    // an incomplete file in place of the old one.
-    bool HasWriteFailed() const { return m_writeFailed; }
-
-protected:
+protected:protected:
     bool OpenFile() override;
     bool CloseFile() override;
 
 private:
-    int WriteFormatV(const char* format, va_list args);
     void ResetLine();
+    // Gathers a skipped line while comments are kept.
+    void KeepSkippedLine(const char* line, size_t length);
     // The next physical line, or its next part of at most SCRIPT_LINE_SIZE - 1 bytes, into the line
     // buffer; `length` is its length up to the first NUL. False at the end of the file.
     bool ReadRawLine(size_t& length);
@@ -86,7 +98,10 @@ private:
     char* m_key = s_emptyText;
     char* m_args = s_emptyText;
     bool m_headerPending = false;
-    bool m_writeFailed = false;
+    bool m_keepComments = false;
+    CGString m_comments;
+    CGString m_lineComment;
+    CGString m_lineText;
     int64_t m_readOffset = 0; // in the mapped file
     int64_t m_nextNul = -1;   // offset of the next NUL at or after the current line, once known
 };

@@ -61,6 +61,22 @@ int CVarDefArray::SetKeyValue(const char* name, const char* value)
     return index;
 }
 
+int CVarDefArray::SetKeyText(const char* name, const char* value)
+{
+    if (name == nullptr || *name == '\0')
+        return -1;
+    int compare;
+    int index = FindNearest(name, compare);
+    if (compare != 0)
+        return AddSortedDef(new CVarDefStr(name, value ? value : ""));
+    if (auto* text = dynamic_cast<CVarDefStr*>((*this)[index])) {
+        text->SetValStr(value ? value : "");
+        return index;
+    }
+    SetAt(index, new CVarDefStr(name, value ? value : ""));
+    return index;
+}
+
 int CVarDefArray::SetKeyNumber(const char* name, int number)
 {
     if (name == nullptr || *name == '\0')

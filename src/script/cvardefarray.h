@@ -18,6 +18,9 @@ public:
     // Answers the index, or -1 after a removal or for an empty name.
     int SetKeyValue(const char* name, const char* value);
     int SetKeyNumber(const char* name, int number);
+    // Sets or replaces a text definition holding exactly the value (a number or empty too), for
+    // keys held to be written back as they were read. Answers the index, or -1 for an empty name.
+    int SetKeyText(const char* name, const char* value);
     // Inserts at the sorted position and answers it; an equal name is replaced (and logged): -1.
     int AddSortedDef(CVarDefBase* definition);
     // Reads a name (letters, digits, "_") at the cursor and looks it up; when found, the cursor

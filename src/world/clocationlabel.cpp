@@ -18,12 +18,27 @@ bool CLocationLabel::LoadKey(CScript& script)
         m_sDescription = script.GetArgs();
         return true;
     }
-    m_ExtraKeys.SetKeyValue(key, script.GetArgs());
+    m_ExtraKeys.SetKeyText(key, script.GetArgs());
     return false;
+}
+
+CLocationLabel::~CLocationLabel() = default;
+
+void CLocationLabel::ReadSection(CScript& script, int serial)
+{
+    m_pText = std::make_unique<CRecordText>(script, serial);
+    while (script.ReadKeyParse()) {
+        LoadKey(script);
+        m_pText->AddLine(script, CRecordText::PART_KEPT);
+    }
 }
 
 void CLocationLabel::WriteToScript(CMapScriptWriter& writer) const
 {
+    if (m_pText) {
+        m_pText->WriteAsRead(writer);
+        return;
+    }
     char id[8];
     std::snprintf(id, sizeof id, "%u", static_cast<unsigned>(m_wID));
     writer.WriteSectionHeader("LOCATION", id);

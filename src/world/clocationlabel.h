@@ -1,13 +1,16 @@
 // A named location of the map script: a numbered point with a description, read from a section
-// "[LOCATION n]". Keys other than "POINT" and "DESCRIPTION" are held and written back.
+// "[LOCATION n]". Keys other than "POINT" and "DESCRIPTION" are held with the text read. Nothing
+// changes a location, so one read from a script is written back as its text was read.
 #pragma once
 
 #include "foundation/cgoblistrec.h"
 #include "foundation/cgstring.h"
 #include "foundation/cpointmap.h"
 #include "script/cvardefarray.h"
+#include "world/crecordtext.h"
 
 #include <cstdint>
+#include <memory>
 
 class CScript;
 class CMapScriptWriter;
@@ -16,6 +19,7 @@ class CLocationLabel : public CGObListRec
 {
 public:
     explicit CLocationLabel(uint16_t id) : m_wID(id) {}
+    ~CLocationLabel() override;
 
     CLocationLabel* GetNext() const { return static_cast<CLocationLabel*>(CGObListRec::GetNext()); }
     CLocationLabel* GetPrev() const { return static_cast<CLocationLabel*>(CGObListRec::GetPrev()); }
@@ -23,6 +27,10 @@ public:
     // "POINT" and "DESCRIPTION" answer true; any other key is held and answers false.
     bool LoadKey(CScript& script);
     void WriteToScript(CMapScriptWriter& writer) const;
+    // Reads the section the script stands on, keeping its text; `serial` is its place in the script.
+    void ReadSection(CScript& script, int serial);
+    // The section's place in the script read; -1 for a location made by the program.
+    int GetReadSerial() const { return m_pText ? m_pText->GetSerial() : -1; }
 
     uint16_t GetID() const { return m_wID; }
     const CGString& GetDescription() const { return m_sDescription; }
@@ -34,4 +42,5 @@ private:
     CGString m_sDescription;
     CPointMap m_pt;
     CVarDefArray m_ExtraKeys;
+    std::unique_ptr<CRecordText> m_pText;
 };

@@ -1,6 +1,7 @@
 #include "world/cmapscriptwriter.h"
 
 #include "foundation/textutil.h"
+#include "script/cscript.h"
 #include "world/csavefile.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ bool HasDoubleSlash(std::string_view text)
 // A section name that reads back as itself after "[": not empty, no separator, no "]".
 bool IsPlainHeaderName(std::string_view name)
 {
-    if (name.empty() || IsWhiteSpace(static_cast<unsigned char>(name[0])))
+    if (name.empty() || CScript::IsSpace(static_cast<unsigned char>(name[0])))
         return false;
     return name.find_first_of("=, \t]") == std::string_view::npos && !HasDoubleSlash(name);
 }
@@ -29,9 +30,9 @@ bool IsPlainHeaderArgs(std::string_view args)
     if (args.empty())
         return true;
     auto first = static_cast<unsigned char>(args[0]);
-    if (IsWhiteSpace(first) || first == '=' || first == ',')
+    if (CScript::IsSpace(first) || first == '=' || first == ',')
         return false;
-    if (IsWhiteSpace(static_cast<unsigned char>(args.back())))
+    if (CScript::IsSpace(static_cast<unsigned char>(args.back())))
         return false;
     return args.find(']') == std::string_view::npos && !HasDoubleSlash(args);
 }
@@ -72,10 +73,16 @@ char* CMapScriptWriter::BeginLine()
 
 void CMapScriptWriter::EndLine(char* start, char* end, const char* valueStart)
 {
-    while (end > start && IsWhiteSpace(static_cast<unsigned char>(end[-1])))
+    while (end > start && CScript::IsSpace(static_cast<unsigned char>(end[-1])))
         --end;
     if (end == start || (valueStart != nullptr && end <= valueStart))
         return;
+    if (!m_comment.empty()) {
+        size_t room = std::min(m_comment.size(), static_cast<size_t>(start + MAX_LINE - std::min(end, start + MAX_LINE)));
+        std::memcpy(end, m_comment.data(), room);
+        end += room;
+        m_comment = {};
+    }
     *end++ = '\r';
     *end++ = '\n';
     m_used = static_cast<size_t>(end - m_buffer.data());
@@ -102,10 +109,101 @@ void CMapScriptWriter::WriteRaw(const char* text)
     }
 }
 
+void CMapScriptWriter::WriteComments(std::string_view lines)
+{
+    while (!lines.empty()) {
+        size_t end = lines.find('\n');
+        std::string_view line = lines.substr(0, end);
+        WriteLineAsRead(line);
+        lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+}
+
+void CMapScriptWriter::AttachComment(std::string_view comment)
+{
+    m_comment = comment;
+}
+
+void CMapScriptWriter::FlushComment()
+{
+    std::string_view comment = m_comment;
+    m_comment = {};
+    size_t start = 0;
+    while (start < comment.size() && CScript::IsSpace(static_cast<unsigned char>(comment[start])))
+        ++start;
+    WriteLineAsRead(comment.substr(start));
+}
+
+void CMapScriptWriter::WriteLineAsRead(std::string_view text, std::string_view comment)
+{
+    char* start = BeginLine();
+    size_t length = std::min(text.size(), static_cast<size_t>(MAX_LINE));
+    std::memcpy(start, text.data(), length);
+    size_t commentLength = std::min(comment.size(), static_cast<size_t>(MAX_LINE) - length);
+    std::memcpy(start + length, comment.data(), commentLength);
+    EndLine(start, start + length + commentLength);
+}
+
+CGString CMapScriptWriter::CleanText(std::string_view text)
+{
+    // A line break would end the line, "//" would start a comment, and white space at the ends
+    // would be read away.
+    std::string clean;
+    clean.reserve(text.size());
+    for (char ch : text) {
+        if (ch == '\r' || ch == '\n' || ch == '\0')
+            ch = ' ';
+        if (ch == '/' && !clean.empty() && clean.back() == '/')
+            continue;
+        clean += ch;
+    }
+    size_t first = 0;
+    while (first < clean.size() && CScript::IsSpace(static_cast<unsigned char>(clean[first])))
+        ++first;
+    size_t last = clean.size();
+    while (last > first && CScript::IsSpace(static_cast<unsigned char>(clean[last - 1])))
+        --last;
+    return CGString(std::string_view(clean).substr(first, last - first));
+}
+
+CGString CMapScriptWriter::CleanName(std::string_view text)
+{
+    // A "]" would end the header; a separator in front would be read away with the white space.
+    std::string clean(CleanText(text).View());
+    std::erase(clean, ']');
+    size_t first = clean.find_first_not_of("=, \t");
+    return CleanText(first == std::string::npos ? std::string_view() : std::string_view(clean).substr(first));
+}
+
+bool CMapScriptWriter::IsClean(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    if (CScript::IsSpace(static_cast<unsigned char>(text.front())) ||
+        CScript::IsSpace(static_cast<unsigned char>(text.back())))
+        return false;
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos && !HasDoubleSlash(text);
+}
+
 void CMapScriptWriter::WriteKeyLine(std::string_view key, std::string_view value)
 {
     if (key.empty())
         return;
+    // What the program was given that would not read back as written is written cleaned.
+    CGString cleanKey;
+    CGString cleanValue;
+    if (!IsClean(key) || key.find_first_of("=, \t") != std::string_view::npos) {
+        std::string text(CleanText(key).View());
+        std::replace_if(text.begin(), text.end(), [](char ch) { return ch == '=' || ch == ',' || CScript::IsSpace(static_cast<unsigned char>(ch)); }, '_');
+        cleanKey = text;
+        key = cleanKey.View();
+        if (key.empty())
+            return;
+    }
+    if (!IsClean(value)) {
+        cleanValue = CleanText(value);
+        value = cleanValue.View();
+    }
     char* start = BeginLine();
     char* out = start;
     // A key line that begins with "[" would read back as a section header.
@@ -170,8 +268,7 @@ void CMapScriptWriter::WritePointLine(const CPointBase& first, const CPointBase*
 
 bool CMapScriptWriter::ReadBackHeader(const char* text, size_t length, CGString& name, CGString& args)
 {
-    // The reader's steps on "[text]": comment cut, trailing white space cut, section text up to
-    // the first "]", "EOF" check, then the first token is the name.
+    // The reader's steps on "[text]": comment cut, trailing white space cut, then its header split.
     char line[MAX_HEADER + 3];
     length = std::min(length, static_cast<size_t>(MAX_HEADER));
     line[0] = '[';
@@ -184,16 +281,15 @@ bool CMapScriptWriter::ReadBackHeader(const char* text, size_t length, CGString&
             break;
         }
     }
-    TrimTrailingWhiteSpace(line, static_cast<int>(lineLength));
-    char* section = line + 1;
-    if (char* close = std::strchr(section, ']'))
-        *close = '\0';
-    if (CompareNoCase(section, "EOF") == 0)
+    while (lineLength > 0 && CScript::IsSpace(static_cast<unsigned char>(line[lineLength - 1])))
+        --lineLength;
+    line[lineLength] = '\0';
+    char* readName;
+    char* readArgs;
+    if (!CScript::SplitHeader(line + 1, readName, readArgs))
         return false;
-    char* rest;
-    SplitToken(section, rest);
-    name = section;
-    args = rest;
+    name = readName;
+    args = readArgs;
     return true;
 }
 
@@ -214,16 +310,24 @@ void CMapScriptWriter::WriteSectionHeader(std::string_view name)
 
 void CMapScriptWriter::WriteSectionHeader(std::string_view name, std::string_view args)
 {
+    Put("\r\n", 2);
+    WriteHeaderLine(name, args);
+}
+
+void CMapScriptWriter::WriteHeaderLine(std::string_view name, std::string_view args, std::string_view comment)
+{
+    Put("[", 1);
     if (name.size() + 1 + args.size() > static_cast<size_t>(MAX_HEADER) || !IsPlainHeaderName(name) ||
         !IsPlainHeaderArgs(args)) {
         WriteOddHeader(name, args);
-        return;
+    } else {
+        Put(name.data(), name.size());
+        Put(" ", 1);
+        Put(args.data(), args.size());
     }
-    Put("\r\n[", 3);
-    Put(name.data(), name.size());
-    Put(" ", 1);
-    Put(args.data(), args.size());
-    Put("]\r\n", 3);
+    Put("]", 1);
+    Put(comment.data(), std::min(comment.size(), static_cast<size_t>(MAX_LINE)));
+    Put("\r\n", 2);
 }
 
 void CMapScriptWriter::WriteOddHeader(std::string_view name, std::string_view args)
@@ -249,9 +353,7 @@ void CMapScriptWriter::WriteOddHeader(std::string_view name, std::string_view ar
         readName = nextName;
         readArgs = nextArgs;
     }
-    Put("\r\n[", 3);
     Put(text, std::min(static_cast<size_t>(text.GetLength()), static_cast<size_t>(MAX_HEADER)));
-    Put("]\r\n", 3);
 }
 
 namespace {

@@ -1,8 +1,11 @@
-// Writes a map script through a save file: raw text, section headers and key lines, each line
-// ended with CR LF. Lines are written so that reading the file back gives exactly what was written
-// (a save of a loaded save is the same file):
-// - a line is cut to 1023 characters (the writer's limit) and keeps its line end; it loses
+// Writes a script through a save file: raw text, comments, lines as they were read, section
+// headers and key lines, each line ended with CR LF. It is the one script writer of the program.
+// Lines are written so that reading the file back gives exactly what was written (a save of a
+// loaded save is the same file):
+// - a line is cut to 4095 characters (the reader's limit) and keeps its line end; it loses
 //   trailing white space, which a reader drops anyway; a line that would read back as nothing is not written;
+// - text given by the program that would not read back (a line break, "//", white space at the
+//   ends, a separator in a key) is written cleaned, as CleanText gives it;
 // - a key line that would begin with "[" gets one leading space, so it is not taken for a header;
 // - a key whose value would be cut away entirely is not written (it would read back as no key);
 // - a header whose name or arguments would not read back as given is written "NAME=args".
@@ -22,10 +25,10 @@ class CSaveFile;
 class CMapScriptWriter
 {
 public:
-    // Longest line written, without its line end.
-    static constexpr int MAX_LINE = 1023;
+    // Longest line written, without its line end: the longest line the reader takes whole.
+    static constexpr int MAX_LINE = 4095;
     // Longest header text between "[" and "]".
-    static constexpr int MAX_HEADER = 1023;
+    static constexpr int MAX_HEADER = MAX_LINE - 2;
 
     explicit CMapScriptWriter(CSaveFile& file);
     ~CMapScriptWriter();
@@ -34,9 +37,26 @@ public:
 
     // Text as given, "\n" written as CR LF.
     void WriteRaw(const char* text);
+    // Lines as read, each ending in "\n" (comment lines before a record or key).
+    void WriteComments(std::string_view lines);
+    // The comment that ended a line read goes at the end of the next line written in its place;
+    // FlushComment writes it on a line of its own when no line took it.
+    void AttachComment(std::string_view comment);
+    void FlushComment();
+    // A line as it was read, with the comment that ended it (its white space in front included).
+    void WriteLineAsRead(std::string_view text, std::string_view comment = {});
+
+    // Text the program was given, made to read back as written: line breaks become spaces, "//"
+    // becomes "/", white space at the ends goes. CleanName also drops "]" and separators in front,
+    // for a name written in a section header.
+    static CGString CleanText(std::string_view text);
+    static CGString CleanName(std::string_view text);
+    static bool IsClean(std::string_view text);
     // A blank line, then "[name]" or "[name args]" (the space even for empty arguments).
     void WriteSectionHeader(std::string_view name);
     void WriteSectionHeader(std::string_view name, std::string_view args);
+    // "[name args]" with the comment that ends it, without the blank line in front.
+    void WriteHeaderLine(std::string_view name, std::string_view args, std::string_view comment = {});
     // "key=value", or the key alone when the value is empty.
     void WriteKeyLine(std::string_view key, std::string_view value = {});
     void WriteKeyInt(const char* key, int value);      // "%d"
@@ -76,4 +96,5 @@ private:
     CSaveFile& m_file;
     std::vector<char> m_buffer;
     size_t m_used = 0;
+    std::string_view m_comment; // attached to the next line
 };

@@ -7,7 +7,9 @@
 #include "script/cexpression.h"
 #include "script/cscript.h"
 #include "world/ckeywordtable.h"
+#include "foundation/ceventlog.h"
 #include "world/cmapscriptwriter.h"
+#include "world/cregionworld.h"
 #include "world/cworldmodel.h"
 #include "world/plaintext.h"
 
@@ -119,6 +121,22 @@ int EvalArgs(char* args)
     return g_Exp.GetVal(cursor);
 }
 
+// The text of a RECT key holds four numbers, by commas or white space.
+bool HasFourNumbers(const char* text)
+{
+    int numbers = 0;
+    for (const char* scan = text; *scan != '\0';) {
+        while (*scan == ',' || CScript::IsSpace(static_cast<unsigned char>(*scan)))
+            ++scan;
+        if (*scan == '\0')
+            break;
+        ++numbers;
+        while (*scan != '\0' && *scan != ',' && !CScript::IsSpace(static_cast<unsigned char>(*scan)))
+            ++scan;
+    }
+    return numbers == 4;
+}
+
 } // namespace
 
 CRegionBase::CRegionBase(uint32_t type, const char* name) : m_dwType(type)
@@ -136,6 +154,50 @@ int CRegionBase::FindRegionKey(const char* key)
 {
     static const CKeywordTable s_table(s_RegionKeys, RC_QTY);
     return s_table.Find(key);
+}
+
+void CRegionBase::SetName(const char* name)
+{
+    m_sName = CMapScriptWriter::CleanText(name ? name : "");
+}
+
+int CRegionBase::GetKeyPart(const char* key)
+{
+    if (CompareNoCase(key, "GROUP") == 0)
+        return RP_GROUP;
+    if (CRegionWorld::FindDefKeyHead(key) == 0)
+        return RP_DEFNAME;
+    CFlagKey flagKey;
+    int index = FindRegionKey(key);
+    if (GetFlagKey(index, flagKey))
+        return RP_FLAGS;
+    switch (index) {
+    case RC_CLASS:
+        return RP_CLASS;
+    case RC_FLAGS:
+        return RP_FLAGS;
+    case RC_MAPPLANE:
+    case RC_P:
+        return RP_POINT;
+    case RC_NAME:
+        return RP_HEADER;
+    case RC_RECT:
+        return RP_RECT;
+    default:
+        return RP_EXTRA;
+    }
+}
+
+int CRegionBase::ReadNumber(CScript& script)
+{
+    char* args = script.GetArgs();
+    const char* digits = args;
+    if (*digits == '-')
+        ++digits;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        g_pLog->LogError("Region '%s' %s=%s reads as 0: hexadecimal is written with a leading zero (0%s)\n",
+                         m_sName.GetPtr(), script.GetKey(), args, digits + 2);
+    return EvalArgs(args);
 }
 
 bool CRegionBase::MatchesName(const char* text) const
@@ -266,30 +328,44 @@ bool CRegionBase::LoadRegionKey(int index, CScript& script)
         if (flagKey.emptySets && *args == '\0')
             set = true;
         else
-            set = (EvalArgs(args) == 0) == flagKey.setWhenZero;
+            set = (ReadNumber(script) == 0) == flagKey.setWhenZero;
         SetFlagIf(flagKey.flag, set);
         return true;
     }
     switch (index) {
     case RC_CLASS:
-        m_iClass = EvalArgs(args);
+        m_iClass = ReadNumber(script);
         return true;
     case RC_FLAGS:
-        m_dwFlags = (static_cast<uint32_t>(EvalArgs(args)) & ~REGFLAG_KEPT) | (m_dwFlags & REGFLAG_KEPT);
+        m_dwFlags = (static_cast<uint32_t>(ReadNumber(script)) & ~REGFLAG_KEPT) | (m_dwFlags & REGFLAG_KEPT);
         return true;
     case RC_MAPPLANE:
-        m_pt.map = static_cast<uint8_t>(EvalArgs(args));
+        m_pt.map = static_cast<uint8_t>(ReadNumber(script));
         return true;
     case RC_NAME:
         m_sName = args;
         return true;
-    case RC_P:
+    case RC_P: {
+        // A point that does not read leaves the region without one, on the plane it had.
+        uint8_t plane = m_pt.map;
         ParsePointText(m_pt, args);
+        if (!m_pt.IsValid())
+            m_pt = CPointMap(-1, -1, 0, plane);
         return true;
+    }
     case RC_RECT: {
+        // A rectangle the region cannot take is reported; its line is kept as it was read.
+        if (!HasFourNumbers(args)) {
+            g_pLog->LogError("Bad rect! '%s' RECT=%s is not four numbers\n", m_sName.GetPtr(), args);
+            return false;
+        }
+        CGString text(args);
         CRectMap rect;
         ParseRectText(rect, args);
-        return AddRectChecked(rect);
+        if (AddRectChecked(rect))
+            return true;
+        g_pLog->LogError("Bad rect! '%s' RECT=%s lies outside the map\n", m_sName.GetPtr(), text.GetPtr());
+        return false;
     }
     case RC_COLDCHANCE:
     case RC_RAINCHANCE:
@@ -300,17 +376,72 @@ bool CRegionBase::LoadRegionKey(int index, CScript& script)
     }
 }
 
+void CRegionBase::WriteHeader(CMapScriptWriter& writer, std::string_view comment) const
+{
+    CGString headerName = CMapScriptWriter::CleanName(m_sName.View());
+    writer.WriteHeaderLine(IsRoom() ? "ROOM" : "AREA", headerName.View(), comment);
+    if (headerName != m_sName)
+        writer.WriteKeyLine("NAME", m_sName.View());
+}
+
 void CRegionBase::WriteToScript(CMapScriptWriter& writer) const
 {
-    writer.WriteSectionHeader(IsRoom() ? "ROOM" : "AREA", m_sName.View());
-    if (m_iClass != 0)
-        writer.WriteKeyInt("CLASS", m_iClass);
-    if (m_dwFlags != 0)
-        writer.WriteKeyHex("FLAGS", m_dwFlags);
-    for (int i = 0; i < GetRectCount(); ++i)
-        writer.WriteKeyRect("RECT", GetRect(i));
-    if (m_pt.IsValid())
-        writer.WriteKeyPoint("P", m_pt);
-    else if (m_pt.map != 0)
-        writer.WriteKeyInt("MAPPLANE", m_pt.map);
+    writer.WriteRaw("\n");
+    WriteHeader(writer);
+    for (int part : {RP_CLASS, RP_FLAGS, RP_RECT, RP_POINT})
+        WritePart(part, writer);
+}
+
+void CRegionBase::WritePart(int part, CMapScriptWriter& writer) const
+{
+    switch (part) {
+    case RP_CLASS:
+        if (m_iClass != 0)
+            writer.WriteKeyInt("CLASS", m_iClass);
+        break;
+    case RP_FLAGS:
+        if (m_dwFlags != 0)
+            writer.WriteKeyHex("FLAGS", m_dwFlags);
+        break;
+    case RP_RECT:
+        for (int i = 0; i < GetRectCount(); ++i)
+            writer.WriteKeyRect("RECT", GetRect(i));
+        break;
+    case RP_POINT:
+        if (m_pt.IsValid())
+            writer.WriteKeyPoint("P", m_pt);
+        else if (m_pt.map != 0)
+            writer.WriteKeyInt("MAPPLANE", m_pt.map);
+        break;
+    default:
+        break;
+    }
+}
+
+CGString CRegionBase::GetPartValue(int part) const
+{
+    CGString value;
+    switch (part) {
+    case RP_HEADER:
+        value.Format("%s %s", IsRoom() ? "ROOM" : "AREA", m_sName.GetPtr());
+        break;
+    case RP_CLASS:
+        value.Format("%d", m_iClass);
+        break;
+    case RP_FLAGS:
+        value.Format("%x", m_dwFlags);
+        break;
+    case RP_RECT:
+        for (int i = 0; i < GetRectCount(); ++i) {
+            value += GetRect(i).FormatText();
+            value += ";";
+        }
+        break;
+    case RP_POINT:
+        value.Format("%d,%d,%d,%d", m_pt.x, m_pt.y, m_pt.z, m_pt.map);
+        break;
+    default:
+        break;
+    }
+    return value;
 }

@@ -8,11 +8,27 @@
 #include "foundation/cpointmap.h"
 #include "script/cscriptobj.h"
 #include "world/cgregion.h"
+#include "world/crecordtext.h"
 #include "world/regiondefs.h"
 
 #include <cstdint>
 
 class CMapScriptWriter;
+
+// The parts of a region section a key line sets (the header part holds type and name).
+enum RP_TYPE
+{
+    RP_KEPT = CRecordText::PART_KEPT,
+    RP_HEADER = CRecordText::PART_HEADER,
+    RP_CLASS,
+    RP_FLAGS,
+    RP_RECT,
+    RP_POINT,
+    RP_DEFNAME,
+    RP_GROUP,
+    RP_EXTRA,
+    RP_QTY
+};
 
 class CRegionBase : public CGObListRec, public CScriptObj, public CGRegion
 {
@@ -25,7 +41,8 @@ public:
     virtual void WriteToScript(CMapScriptWriter& writer) const;
 
     const char* GetName() const override { return m_sName; }
-    void SetName(const char* name) { m_sName = name; }
+    // Text that would not read back as written (a line break, "//") is cleaned.
+    void SetName(const char* name);
     uint32_t GetType() const { return m_dwType; }
     void SetType(uint32_t type) { m_dwType = type; }
     bool IsRoom() const { return (m_dwType & REGTYPE_ROOM) != 0; }
@@ -68,12 +85,24 @@ public:
     // Index of a key in the region's keyword table (whole key, without regard to case), or -1.
     static int FindRegionKey(const char* key);
 
+    // The part of the region a key sets (RP_EXTRA for keys the region only holds).
+    static int GetKeyPart(const char* key);
+
 protected:
     // LoadKey of a key already looked up in the keyword table.
     bool LoadRegionKey(int index, CScript& script);
+    // Writes a part as it is now: "CLASS", "FLAGS", the "RECT" lines, "P" (or "MAPPLANE").
+    virtual void WritePart(int part, CMapScriptWriter& writer) const;
+    // The text that tells whether a part changed.
+    virtual CGString GetPartValue(int part) const;
+    // The header "[AREA name]" or "[ROOM name]", and "NAME=name" when the name does not read back
+    // from a header.
+    void WriteHeader(CMapScriptWriter& writer, std::string_view comment = {}) const;
 
 private:
     void SetFlagIf(uint32_t flag, bool set);
+    // The argument as a number; "0x" is logged, since the format reads it as 0.
+    int ReadNumber(CScript& script);
 
     uint32_t m_dwType;
     CGString m_sName;

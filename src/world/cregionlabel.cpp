@@ -5,6 +5,7 @@
 #include "world/cmapscriptwriter.h"
 #include "world/cworldmodel.h"
 
+
 CRegionLabel::CRegionLabel(uint32_t type, const char* name) : CRegionWorld(type, name) {}
 
 CRegionLabel::~CRegionLabel()
@@ -24,20 +25,21 @@ void CRegionLabel::ReleaseGroup()
 
 void CRegionLabel::SetGroup(const char* name)
 {
-    if (name == nullptr || *name == '\0') {
+    CGString clean = CMapScriptWriter::CleanText(name ? name : "");
+    if (clean.IsEmpty()) {
         ReleaseGroup();
         return;
     }
-    if (m_pGroup != nullptr && CompareNoCase(m_pGroup->GetName(), name) == 0)
+    if (m_pGroup != nullptr && CompareNoCase(m_pGroup->GetName(), clean) == 0)
         return;
     ReleaseGroup();
     CRegionGroupList& groups = g_World.m_GroupList;
-    CRegionGroup* group = groups.FindGroup(name);
+    CRegionGroup* group = groups.FindGroup(clean);
     if (group != nullptr) {
         group->RecordClass(GetClass());
         group->AddMember();
     } else {
-        group = new CRegionGroup(name);
+        group = new CRegionGroup(clean);
         groups.InsertAfter(group, nullptr);
     }
     m_pGroup = group;
@@ -56,18 +58,75 @@ bool CRegionLabel::LoadKey(CScript& script)
         SetDefName(script.GetArgs());
         return true;
     }
-    int index = FindRegionKey(key);
-    if (index >= 0)
-        return LoadRegionKey(index, script);
-    m_ExtraKeys.SetKeyValue(key, script.GetArgs());
+    if (GetKeyPart(key) != RP_EXTRA)
+        return LoadRegionKey(FindRegionKey(key), script);
+    // Held with exactly the text read (the weather keys among them).
+    m_ExtraKeys.SetKeyText(key, script.GetArgs());
     return false;
+}
+
+void CRegionLabel::ReadSection(CScript& script, int serial)
+{
+    m_pText = std::make_shared<CRegionText>(script, serial);
+    CRecordText& text = m_pText->GetText();
+    bool trigger = false;
+    while (script.ReadKeyParse()) {
+        if (!trigger && CompareNoCase(script.GetKey(), "ON") == 0) {
+            trigger = true;
+            text.MarkTriggerStart();
+        }
+        if (trigger) {
+            text.AddLine(script, RP_KEPT);
+            continue;
+        }
+        int part = GetKeyPart(script.GetKey());
+        bool taken = LoadKey(script);
+        // A RECT the region could not take stays as it was read.
+        text.AddLine(script, part == RP_RECT && !taken ? RP_KEPT : part);
+    }
+}
+
+void CRegionLabel::EndReading()
+{
+    if (m_pText)
+        m_pText->Snapshot(*this);
+}
+
+bool CRegionLabel::GetExtraValue(std::string_view key, CGString& value) const
+{
+    CGString name(key);
+    int index = m_ExtraKeys.FindExact(name.GetPtr());
+    if (index < 0)
+        return false;
+    value = m_ExtraKeys[index]->GetValStr();
+    return true;
+}
+
+void CRegionLabel::WritePart(int part, CMapScriptWriter& writer) const
+{
+    if (part == RP_GROUP) {
+        if (m_pGroup != nullptr)
+            writer.WriteKeyLine("GROUP", m_pGroup->GetName().View());
+    } else {
+        CRegionWorld::WritePart(part, writer);
+    }
+}
+
+CGString CRegionLabel::GetPartValue(int part) const
+{
+    if (part == RP_GROUP)
+        return m_pGroup != nullptr ? m_pGroup->GetName() : CGString();
+    return CRegionWorld::GetPartValue(part);
 }
 
 void CRegionLabel::WriteToScript(CMapScriptWriter& writer) const
 {
+    if (m_pText) {
+        m_pText->Write(*this, writer);
+        return;
+    }
     CRegionWorld::WriteToScript(writer);
-    if (m_pGroup != nullptr)
-        writer.WriteKeyLine("GROUP", m_pGroup->GetName().View());
+    WritePart(RP_GROUP, writer);
     // The table is sorted by name: from the last entry down gives descending order.
     for (int i = m_ExtraKeys.GetCount() - 1; i >= 0; --i)
         writer.WriteKeyLine(m_ExtraKeys[i]->GetName(), m_ExtraKeys[i]->GetValStr());

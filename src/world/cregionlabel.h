@@ -1,11 +1,17 @@
 // The region class every region of the system is made as: a region with an optional group, the
 // keys of its section that no keyword table lists (written back as they were read), and its entry
-// in the region tree window.
+// in the region tree window. A region read from a script keeps the text of its section: a save
+// writes every line as read while the part of the region it sets is unchanged, so comments, key
+// order, repeated keys and lines the region could not take (a RECT that is not four numbers, the
+// trigger part from the key "ON" on) come back as they were.
 #pragma once
 
 #include "script/cvardefarray.h"
+
+#include <memory>
 #include "world/crecordpool.h"
 #include "world/cregiongroup.h"
+#include "world/cregiontext.h"
 #include "world/cregionworld.h"
 
 class CRegionLabel : public CRegionWorld
@@ -19,7 +25,8 @@ public:
     CRegionLabel* GetPrev() const { return static_cast<CRegionLabel*>(CGObListRec::GetPrev()); }
 
     // Joins the group of that name (made when there is none), leaving the old one; an absent or
-    // empty name leaves the group. A group left without members is deleted.
+    // empty name leaves the group. A group left without members is deleted. Text that would not
+    // read back as written (a line break, "//") is cleaned.
     void SetGroup(const char* name);
     CRegionGroup* GetGroup() const { return m_pGroup; }
 
@@ -34,10 +41,27 @@ public:
     bool LoadKey(CScript& script) override;
     void WriteToScript(CMapScriptWriter& writer) const override;
 
+    // Reads the section the script stands on, keeping its text: the keys up to the key "ON" go to
+    // LoadKey, the lines from it on are kept as read. `serial` is the section's place in the script.
+    void ReadSection(CScript& script, int serial);
+    // After linking: what the region holds now is what its text says.
+    void EndReading();
+    // The text of the section the region was read from; none for a region made by the program.
+    const std::shared_ptr<CRegionText>& GetReadText() const { return m_pText; }
+
+protected:
+    void WritePart(int part, CMapScriptWriter& writer) const override;
+    CGString GetPartValue(int part) const override;
+
 private:
+    friend class CRegionText;
+
     void ReleaseGroup();
+    // The value text of an extra key, or false when the region does not hold it.
+    bool GetExtraValue(std::string_view key, CGString& value) const;
 
     CRegionGroup* m_pGroup = nullptr;
     CVarDefArray m_ExtraKeys;
     void* m_pTreeItem = nullptr;
+    std::shared_ptr<CRegionText> m_pText;
 };

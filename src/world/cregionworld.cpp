@@ -38,9 +38,26 @@ bool CRegionWorld::LoadKey(CScript& script)
     return CRegionBase::LoadKey(script);
 }
 
+void CRegionWorld::SetDefName(const char* name)
+{
+    m_sDefName = CMapScriptWriter::CleanText(name ? name : "");
+}
+
 void CRegionWorld::WriteToScript(CMapScriptWriter& writer) const
 {
     CRegionBase::WriteToScript(writer);
-    if (!m_sDefName.IsEmpty())
+    WritePart(RP_DEFNAME, writer);
+}
+
+void CRegionWorld::WritePart(int part, CMapScriptWriter& writer) const
+{
+    if (part != RP_DEFNAME)
+        CRegionBase::WritePart(part, writer);
+    else if (!m_sDefName.IsEmpty())
         writer.WriteKeyLine("DEFNAME", m_sDefName.View());
+}
+
+CGString CRegionWorld::GetPartValue(int part) const
+{
+    return part == RP_DEFNAME ? m_sDefName : CRegionBase::GetPartValue(part);
 }

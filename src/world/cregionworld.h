@@ -12,7 +12,8 @@ public:
     bool MatchesName(const char* text) const override;
 
     const CGString& GetDefName() const { return m_sDefName; }
-    void SetDefName(const char* name) { m_sDefName = name; }
+    // Text that would not read back as written (a line break, "//") is cleaned.
+    void SetDefName(const char* name);
 
     bool GetKeyValue(const char* key, CGString& value, CScriptObj* source) override;
     bool LoadKey(CScript& script) override;
@@ -21,6 +22,10 @@ public:
     // 0 when the key begins with "DEFNAME" (followed by neither a letter nor a digit), 1 to 3 for
     // "EVENTS", "RESOURCES" and "TAG", -1 otherwise.
     static int FindDefKeyHead(const char* key);
+
+protected:
+    void WritePart(int part, CMapScriptWriter& writer) const override;
+    CGString GetPartValue(int part) const override;
 
 private:
     CGString m_sDefName;

@@ -3,6 +3,7 @@
 #include "foundation/ceventlog.h"
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
+#include "world/cmapscriptwriter.h"
 #include "world/cworldmodel.h"
 #include "world/plaintext.h"
 
@@ -58,6 +59,31 @@ bool CTeleport::Detach()
     auto& teleports = g_World.GetSector(GetSectorIndex()).m_Teleports;
     teleports.DetachAt(teleports.FindExact(GetSortKey()));
     return true;
+}
+
+void CTeleport::SetName(const char* name)
+{
+    m_sName = CMapScriptWriter::CleanText(name ? name : "");
+}
+
+void CTeleport::SetReadPlace(int section, int line)
+{
+    m_iReadSection = section;
+    m_iReadLine = line;
+    m_ptReadSource = GetSource();
+    m_ptReadDest = m_ptDst;
+    m_sReadName = m_sName;
+}
+
+bool CTeleport::IsAsRead() const
+{
+    return m_iReadSection >= 0 && GetSource() == m_ptReadSource && m_ptDst == m_ptReadDest &&
+           m_sName == m_sReadName;
+}
+
+bool CTeleport::WasReadAs(const CTeleport& other) const
+{
+    return other.GetSource() == m_ptReadSource && other.m_ptDst == m_ptReadDest && other.m_sName == m_sReadName;
 }
 
 bool CTeleport::SetSource(const CPointMap& point)

@@ -32,7 +32,17 @@ public:
     const CPointMap& GetDest() const { return m_ptDst; }
     void SetDest(const CPointMap& point) { m_ptDst = point; }
     const CGString& GetName() const { return m_sName; }
-    void SetName(const char* name) { m_sName = name; }
+    // Text that would not read back as written (a line break, "//") is cleaned.
+    void SetName(const char* name);
+
+    // Where the teleporter was read: its section and line there (-1 for one made by the program).
+    // A save writes that line as read while the teleporter holds what it held when read.
+    void SetReadPlace(int section, int line);
+    int GetReadSection() const { return m_iReadSection; }
+    int GetReadLine() const { return m_iReadLine; }
+    bool IsAsRead() const;
+    // The other holds what this one held when it was read.
+    bool WasReadAs(const CTeleport& other) const;
 
     // Whether the teleporter is the one held in the sector of its source.
     bool IsLinked() const;
@@ -43,4 +53,10 @@ private:
 
     CGString m_sName;
     CPointMap m_ptDst;
+    int m_iReadSection = -1;
+    int m_iReadLine = -1;
+    // The teleporter as read, for a save.
+    CPointMap m_ptReadSource;
+    CPointMap m_ptReadDest;
+    CGString m_sReadName;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 CWorldModel g_World;
 
@@ -44,6 +45,22 @@ const char s_Banner[] = "//*****************************************************
                         "\n";
 
 constexpr int PROGRESS_EVERY = 256;
+
+// The text without blank lines at its ends, nor the banner of an earlier save, which is written anew.
+CGString TrimBlankLines(const CGString& lines)
+{
+    std::string_view text = lines.View();
+    while (text.starts_with("\n"))
+        text.remove_prefix(1);
+    std::string_view banner(s_Banner, sizeof s_Banner - 2);
+    if (text.starts_with(banner))
+        text.remove_prefix(banner.size());
+    while (text.starts_with("\n"))
+        text.remove_prefix(1);
+    while (text.ends_with("\n\n"))
+        text.remove_suffix(1);
+    return CGString(text == "\n" ? std::string_view() : text);
+}
 
 } // namespace
 
@@ -210,6 +227,14 @@ void CWorldModel::ClearMapScript()
     }
     m_MoonGates.RemoveAll();
     m_OtherSections.RemoveAll();
+    m_ListSections.RemoveAll();
+    m_RetiredRegionTexts.clear();
+    m_RetiredTeleports.clear();
+    m_sPreamble.Empty();
+    m_sEndComments.Empty();
+    m_sEndHeader.Empty();
+    m_sEndComment.Empty();
+    m_sAfterEnd.Empty();
     CRecordPool::Trim();
 }
 
@@ -221,9 +246,14 @@ bool CWorldModel::LoadMapScript(const char* path)
         Notify([](CWorldObserver& o) { o.OnMapScriptLoaded(false); });
         return false;
     }
+    // Comments and the text around the sections are kept, so that a save gives them back.
+    script.SetKeepComments(true);
 
     static const CKeywordTable s_sections(s_MapSections, SC_QTY);
+    int serial = 0;
     while (script.SeekNextSection()) {
+        if (serial == 0)
+            TakePreamble(script);
         ReportProgress(script);
         int section = s_sections.Find(script.GetKey());
         switch (section) {
@@ -231,48 +261,145 @@ bool CWorldModel::LoadMapScript(const char* path)
         case SC_ROOM: {
             uint32_t type = section == SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
             auto* region = new CRegionLabel(type, script.GetArgs());
-            region->LoadSection(script);
+            region->ReadSection(script, serial);
             // A region the linking refuses stays in the document, unlinked, and is saved in place.
             if (!region->GetRegionRect().IsValid())
                 g_pLog->LogError("Region without a rectangle! '%s'\n", region->GetName());
             else
                 region->LinkToWorld();
+            region->EndReading();
             m_RegionList.InsertAfter(region, m_RegionList.GetTail());
             break;
         }
         case SC_LOCATION: {
             char* args = script.GetArgs();
             auto* location = new CLocationLabel(static_cast<uint16_t>(g_Exp.GetVal(args)));
-            while (script.ReadKeyParse())
-                location->LoadKey(script);
+            location->ReadSection(script, serial);
             m_LocationList.InsertAfter(location, nullptr);
             break;
         }
-        case SC_MOONGATES:
-            while (script.ReadKeyLine())
+        case SC_MOONGATES: {
+            auto* held = new CScriptSectionUnk(script, serial);
+            while (script.ReadKeyLine()) {
                 m_MoonGates.Add(CMoonGate::FromLine(script.GetKey()));
+                held->GetText().AddLine(script, CRecordText::PART_KEPT);
+            }
+            m_ListSections.Add(held);
             break;
-        case SC_TELEPORTERS:
+        }
+        case SC_TELEPORTERS: {
+            auto* held = new CScriptSectionUnk(script, serial);
+            int index = m_ListSections.GetCount();
             while (script.ReadKeyLine()) {
                 auto* teleport = new CTeleport(script.GetKey());
-                if (!teleport->LinkToWorld())
-                    delete teleport;
+                bool linked = teleport->LinkToWorld();
+                if (linked)
+                    teleport->SetReadPlace(index, held->GetText().GetLineCount());
+                else
+                    delete teleport; // its line is kept as read
+                held->GetText().AddLine(script, linked ? CRecordText::PART_OWN : CRecordText::PART_KEPT);
             }
+            m_ListSections.Add(held);
             break;
+        }
         default: {
-            auto* section = new CScriptSectionUnk(script.GetKey(), script.GetArgs());
+            auto* held = new CScriptSectionUnk(script, serial);
             while (script.ReadKeyLine())
-                section->GetLines().AddTail(script.GetKey());
-            m_OtherSections.Add(section);
+                held->GetText().AddLine(script, CRecordText::PART_KEPT);
+            m_OtherSections.Add(held);
             break;
         }
         }
+        ++serial;
+    }
+    if (serial == 0)
+        TakePreamble(script);
+    script.TakeComments(m_sEndComments);
+    if (serial == 0) {
+        // A script without sections is all preamble.
+        m_sPreamble = TrimBlankLines(m_sPreamble + m_sEndComments);
+        m_sEndComments.Empty();
+    }
+    m_sEndComments = CRecordText::WithoutBlankLines(m_sEndComments);
+    if (CompareNoCase(script.GetKey(), "EOF") == 0) {
+        m_sEndHeader = script.GetLineText();
+        m_sEndComment = script.GetLineComment();
+        script.ReadRest(m_sAfterEnd);
     }
     Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });
     script.Close();
     Notify([](CWorldObserver& o) { o.OnMapScriptLoaded(true); });
     return true;
 }
+
+void CWorldModel::TakePreamble(CScript& script)
+{
+    // What stands above the last blank line before the first section; the comment lines right
+    // above the header belong to its record.
+    script.TakeCommentsToLastBlank(m_sPreamble);
+    m_sPreamble = TrimBlankLines(m_sPreamble);
+}
+
+namespace {
+
+// The lines of a teleporter section: each teleporter read there is written as read until it
+// changes; the last section also takes the teleporters made since.
+// A teleporter on the line it was read from; as read when it holds what it was read with.
+struct CPlacedTeleport
+{
+    const CTeleport* teleport = nullptr;
+    bool asRead = false;
+};
+
+class CTeleportLines : public CRecordText::CParts
+{
+public:
+    CTeleportLines(const std::vector<CPlacedTeleport>& byLine, const std::vector<const CTeleport*>* added)
+        : m_byLine(byLine), m_added(added)
+    {
+    }
+
+    bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
+    {
+        if (line.part == CRecordText::PART_HEADER)
+            return true;
+        auto index = static_cast<size_t>(&line - &text.GetLine(0));
+        return index < m_byLine.size() && m_byLine[index].asRead;
+    }
+
+    void WritePart(const CRecordText& text, const CRecordText::CLine& line, int, bool,
+                   CMapScriptWriter& writer) const override
+    {
+        // A teleporter deleted since leaves its comments.
+        if (const CTeleport* teleport = At(text, line))
+            Write(*teleport, writer);
+    }
+
+    void WriteNewParts(const CRecordText&, CMapScriptWriter& writer) const override
+    {
+        if (m_added != nullptr) {
+            for (const CTeleport* teleport : *m_added)
+                Write(*teleport, writer);
+        }
+    }
+
+    static void Write(const CTeleport& teleport, CMapScriptWriter& writer)
+    {
+        writer.WritePointLine(teleport.GetSource(), &teleport.GetDest(), teleport.GetName().View());
+    }
+
+private:
+    const CTeleport* At(const CRecordText& text, const CRecordText::CLine& line) const
+    {
+        auto index = static_cast<size_t>(&line - &text.GetLine(0));
+        return index < m_byLine.size() ? m_byLine[index].teleport : nullptr;
+    }
+
+    const std::vector<CPlacedTeleport>& m_byLine;
+    const std::vector<const CTeleport*>* m_added;
+};
+
+} // namespace
 
 bool CWorldModel::SaveMapScript(const char* path) const
 {
@@ -292,33 +419,123 @@ bool CWorldModel::SaveMapScript(const char* path) const
     }
     CMapScriptWriter writer(file);
     writer.WriteRaw(s_Banner);
+    writer.WriteComments(m_sPreamble.View());
 
-    // Regions in the order read, new ones after them.
-    for (CGObListRec* rec = m_RegionList.GetHead(); rec != nullptr; rec = rec->GetNext())
-        static_cast<CRegionLabel*>(rec)->WriteToScript(writer);
-
-    writer.WriteSectionHeader("MoonGates");
-    for (const CMoonGate* gate : m_MoonGates)
-        writer.WritePointLine(gate->GetPoint(), nullptr, gate->GetName().View());
-
-    writer.WriteSectionHeader("Teleporters");
+    // The teleporters by the line they were read from, and those made since, in sector order. A
+    // teleporter made since that holds exactly what a deleted one was read with (an undone
+    // deletion) takes its line again.
+    std::vector<std::vector<CPlacedTeleport>> teleportLines(static_cast<size_t>(m_ListSections.GetCount()));
+    std::vector<const CTeleport*> addedTeleports;
+    int lastTeleportSection = -1;
+    for (int i = 0; i < m_ListSections.GetCount(); ++i) {
+        if (CompareNoCase(m_ListSections[i]->GetName(), "TELEPORTERS") == 0) {
+            lastTeleportSection = i;
+            teleportLines[static_cast<size_t>(i)].resize(static_cast<size_t>(m_ListSections[i]->GetText().GetLineCount()));
+        }
+    }
+    auto place = [&teleportLines](const CTeleport& readAs, const CTeleport* teleport, bool asRead) {
+        auto section = static_cast<size_t>(readAs.GetReadSection());
+        auto line = static_cast<size_t>(readAs.GetReadLine());
+        if (section >= teleportLines.size() || line >= teleportLines[section].size() ||
+            teleportLines[section][line].teleport != nullptr)
+            return false;
+        teleportLines[section][line] = {teleport, asRead};
+        return true;
+    };
     for (int i = 0; i < SECTOR_QTY; ++i) {
         const CObPointSortArray<CTeleport*>& teleports = m_Sectors[i].m_Teleports;
-        for (int j = 0; j < teleports.GetCount(); ++j)
-            writer.WritePointLine(teleports[j]->GetSource(), &teleports[j]->GetDest(),
-                                  teleports[j]->GetName().View());
+        for (int j = 0; j < teleports.GetCount(); ++j) {
+            const CTeleport* teleport = teleports[j];
+            if (teleport->GetReadSection() < 0 || !place(*teleport, teleport, teleport->IsAsRead()))
+                addedTeleports.push_back(teleport);
+        }
+    }
+    std::erase_if(addedTeleports, [&](const CTeleport* teleport) {
+        for (const auto& retired : m_RetiredTeleports) {
+            if (retired->WasReadAs(*teleport) && place(*retired, teleport, true))
+                return true;
+        }
+        return false;
+    });
+
+    // Every section read, in the order read.
+    struct CPlaced
+    {
+        int serial;
+        const CRegionLabel* region;
+        const CRegionText* regionText;
+        const CLocationLabel* location;
+        const CScriptSectionUnk* held;
+        int listSection;
+    };
+    std::vector<CPlaced> placed;
+    std::unordered_set<const CRegionText*> adoptedTexts;
+    std::unordered_set<const CRegionLabel*> adoptedRegions;
+    for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
+        const CRegionText* text = region->GetReadText().get();
+        // A region made since that holds exactly what a deleted one was read with (an undone
+        // deletion) is written with its text again.
+        for (size_t i = 0; text == nullptr && i < m_RetiredRegionTexts.size(); ++i) {
+            const CRegionText* retired = m_RetiredRegionTexts[i].get();
+            if (!adoptedTexts.contains(retired) && retired->Matches(*region)) {
+                text = retired;
+                adoptedTexts.insert(retired);
+                adoptedRegions.insert(region);
+            }
+        }
+        if (text != nullptr)
+            placed.push_back({text->GetText().GetSerial(), region, text, nullptr, nullptr, -1});
+    }
+    for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext())
+        placed.push_back({location->GetReadSerial(), nullptr, nullptr, location, nullptr, -1});
+    for (const CScriptSectionUnk* held : m_OtherSections)
+        placed.push_back({held->GetText().GetSerial(), nullptr, nullptr, nullptr, held, -1});
+    for (int i = 0; i < m_ListSections.GetCount(); ++i)
+        placed.push_back({m_ListSections[i]->GetText().GetSerial(), nullptr, nullptr, nullptr, m_ListSections[i], i});
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const CPlaced& a, const CPlaced& b) { return a.serial < b.serial; });
+
+    for (const CPlaced& entry : placed) {
+        if (entry.region != nullptr) {
+            entry.regionText->Write(*entry.region, writer);
+        } else if (entry.location != nullptr) {
+            entry.location->WriteToScript(writer);
+        } else if (entry.listSection >= 0 && CompareNoCase(entry.held->GetName(), "TELEPORTERS") == 0) {
+            CTeleportLines lines(teleportLines[static_cast<size_t>(entry.listSection)],
+                                 entry.listSection == lastTeleportSection ? &addedTeleports : nullptr);
+            entry.held->GetText().Write(writer, lines, [](CMapScriptWriter&, std::string_view) {});
+        } else {
+            entry.held->GetText().WriteAsRead(writer);
+        }
     }
 
-    // Locations from the tail: a load puts each at the head, so this is the order read.
-    for (CGObListRec* rec = m_LocationList.GetTail(); rec != nullptr; rec = rec->GetPrev())
-        static_cast<CLocationLabel*>(rec)->WriteToScript(writer);
-
-    for (const CScriptSectionUnk* section : m_OtherSections) {
-        writer.WriteSectionHeader(section->GetName().View(), section->GetArgs().View());
-        for (CGStringListRec* line = section->GetLines().GetHead(); line != nullptr; line = line->GetNext())
-            writer.WriteKeyLine(line->View());
+    // What the program made: regions in list order, then the fixed sections a script without them gets.
+    for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
+        if (!region->GetReadText() && !adoptedRegions.contains(region))
+            region->WriteToScript(writer);
     }
-    writer.WriteSectionHeader("EOF");
+    bool hasMoonGates = false;
+    for (const CScriptSectionUnk* held : m_ListSections)
+        hasMoonGates = hasMoonGates || CompareNoCase(held->GetName(), "MOONGATES") == 0;
+    if (!hasMoonGates)
+        writer.WriteSectionHeader("MoonGates");
+    if (lastTeleportSection < 0) {
+        writer.WriteSectionHeader("Teleporters");
+        for (const CTeleport* teleport : addedTeleports)
+            CTeleportLines::Write(*teleport, writer);
+    }
+    for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext()) {
+        if (location->GetReadSerial() < 0)
+            location->WriteToScript(writer);
+    }
+
+    writer.WriteRaw("\n");
+    writer.WriteComments(m_sEndComments.View());
+    if (m_sEndHeader.IsEmpty())
+        writer.WriteLineAsRead("[EOF]");
+    else
+        writer.WriteLineAsRead(m_sEndHeader.View(), m_sEndComment.View());
+    writer.WriteRaw(m_sAfterEnd);
     if (!writer.Flush())
         return false;
     return file.Commit();
@@ -399,6 +616,8 @@ void CWorldModel::DeleteRegion(CRegionLabel* region)
         return;
     Notify([region](CWorldObserver& o) { o.OnRegionDeleting(*region); });
     g_MapSettings.MapChanged = true;
+    if (region->GetReadText())
+        m_RetiredRegionTexts.push_back(region->GetReadText());
     delete region;
 }
 
@@ -424,7 +643,12 @@ void CWorldModel::DeleteTeleport(CTeleport* teleport)
     // A teleporter held by no sector is not deleted: nothing owns it here.
     if (teleport->IsLinked()) {
         CObPointSortArray<CTeleport*>& teleports = GetSectorOf(*teleport).m_Teleports;
-        teleports.RemoveAt(teleports.FindExact(teleport->GetSortKey()));
+        teleports.DetachAt(teleports.FindExact(teleport->GetSortKey()));
+        // Kept for its place in the script, should it come back.
+        if (teleport->GetReadSection() >= 0)
+            m_RetiredTeleports.emplace_back(teleport);
+        else
+            delete teleport;
     }
     g_MapSettings.MapChanged = true;
 }

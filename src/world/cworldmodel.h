@@ -47,7 +47,9 @@ public:
     // The map script. A load first deletes everything the previous one defined, so a file that
     // cannot be opened leaves an empty map (and answers false). A save writes a new file beside
     // the target and replaces the target only when it was written completely: false, with the old
-    // file untouched, when anything failed.
+    // file untouched, when anything failed. A save keeps what was read: every section in the
+    // order read (records made since after them), comments, the text before the first section
+    // and after "[EOF]"; a record that has not changed is written as its text was read.
     void ClearMapScript();
     bool LoadMapScript(const char* path);
     bool SaveMapScript(const char* path) const;
@@ -99,11 +101,24 @@ private:
     template <class Call> void Notify(Call call);
     // Opens a script for reading (the reader logs one that cannot be opened) and resets the progress.
     bool OpenScript(CScript& script, const char* path);
+    // The text before the first section, without the banner of an earlier save.
+    void TakePreamble(CScript& script);
     void ReportProgress(CScript& script);
 
     // Declared first so that they outlive everything that refers to them on destruction.
     std::vector<CObserverEntry> m_Observers;
     std::unique_ptr<CWorldSector[]> m_Sectors;
+
+    // The text of the map script around its records, written back in its places.
+    CGObArray<CScriptSectionUnk*> m_ListSections; // moongate and teleporter sections, in read order
+    CGString m_sPreamble;                         // before the first section
+    CGString m_sEndComments;                      // after the last section, before "[EOF]"
+    CGString m_sEndHeader;                        // the "[EOF]" line as read, and its comment
+    CGString m_sEndComment;
+    CGString m_sAfterEnd; // everything after "[EOF]"
+    // Deleted records read from the script, for their places should they come back.
+    std::vector<std::shared_ptr<CRegionText>> m_RetiredRegionTexts;
+    std::vector<std::unique_ptr<CTeleport>> m_RetiredTeleports;
 
 public:
     CGObList m_ObjContained;                       // contained items while the world script is read

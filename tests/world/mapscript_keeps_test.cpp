@@ -1,8 +1,9 @@
 // What a save keeps of a script written by hand: pairs of an input script and the script saved from
-// it, with the lines the load logs.
+// it (after an optional change through the document), with the lines the load logs.
 #include "world/worldfixture.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -21,11 +22,21 @@ std::string SavedBody(const std::string& saved)
     return text;
 }
 
+CRegionLabel* Region(const char* name)
+{
+    for (CRegionLabel* region = g_World.GetRegionHead(); region != nullptr; region = region->GetNext()) {
+        if (std::strcmp(region->GetName(), name) == 0)
+            return region;
+    }
+    return nullptr;
+}
+
 struct CGoldenCase
 {
     const char* behaviour;
-    const char* input;
-    const char* saved; // after the banner; the fixed sections and "[EOF]" follow unless it has them
+    const char* input;                // laid out as a save lays it out: a blank line before each header
+    std::function<void()> change;     // made through the document before the save, when given
+    const char* saved;                // null: the input itself; the fixed sections and "[EOF]" follow
     std::vector<std::string> log;
 };
 
@@ -39,37 +50,89 @@ TEST_F(MapScriptKeeps, GoldenPairs)
 {
     const CGoldenCase cases[] = {
         {"regions on different map planes do not conflict",
-         "[AREA Level1]\nRECT=100,100,200,200\nMAPPLANE=1\n"
-         "[AREA Level2]\nRECT=100,100,200,200\nMAPPLANE=2\n",
-         "\n[AREA Level1]\nRECT=100,100,200,200\nP=150,150,0,1\n"
-         "\n[AREA Level2]\nRECT=100,100,200,200\nP=150,150,0,2\n",
-         {}},
+         "\n[AREA Level1]\nRECT=100,100,200,200\nMAPPLANE=1\n"
+         "\n[AREA Level2]\nRECT=100,100,200,200\nMAPPLANE=2\n",
+         nullptr, nullptr, {}},
         {"a region on every plane conflicts as before, and is kept in its place",
-         "[AREA Level1]\nRECT=100,100,200,200\nMAPPLANE=1\n"
-         "[AREA All]\nRECT=100,100,200,200\nMAPPLANE=255\n"
-         "[AREA After]\nRECT=0,0,5,5\n",
-         "\n[AREA Level1]\nRECT=100,100,200,200\nP=150,150,0,1\n"
-         "\n[AREA All]\nRECT=100,100,200,200\nP=150,150,0,255\n"
-         "\n[AREA After]\nRECT=0,0,5,5\nP=2,2\n",
-         {"Conflicting region! 'All' RECT=100,100,200,200 with 'Level1'\n"}},
+         "\n[AREA Level1]\nRECT=100,100,200,200\nMAPPLANE=1\n"
+         "\n[AREA All]\nRECT=100,100,200,200\nMAPPLANE=255\n"
+         "\n[AREA After]\nRECT=0,0,5,5\n",
+         nullptr, nullptr, {"Conflicting region! 'All' RECT=100,100,200,200 with 'Level1'\n"}},
         {"a copy further down the sector is refused, kept and saved in its place",
-         "[AREA Z]\nRECT=0,0,30,5\n[AREA Bank]\nRECT=15,15,18,18\n"
-         "[AREA X]\nRECT=0,0,1,1\nRECT=10,10,20,20\n[AREA Bank copy]\nRECT=15,15,18,18\n",
-         "\n[AREA Z]\nRECT=0,0,30,5\nP=15,2\n\n[AREA Bank]\nRECT=15,15,18,18\nP=16,16\n"
-         "\n[AREA X]\nRECT=0,0,1,1\nRECT=10,10,20,20\nP=10,10\n"
-         "\n[AREA Bank copy]\nRECT=15,15,18,18\nP=16,16\n",
-         {"Conflicting region! 'Bank copy' RECT=15,15,18,18 with 'Bank'\n"}},
+         "\n[AREA Z]\nRECT=0,0,30,5\n\n[AREA Bank]\nRECT=15,15,18,18\n"
+         "\n[AREA X]\nRECT=0,0,1,1\nRECT=10,10,20,20\n\n[AREA Bank copy]\nRECT=15,15,18,18\n",
+         nullptr, nullptr, {"Conflicting region! 'Bank copy' RECT=15,15,18,18 with 'Bank'\n"}},
         {"a region without a usable rectangle is kept and reported by name",
-         "[AREA OnlyP]\nP=5,6\n[ROOM Nothing]\n",
-         "\n[AREA OnlyP]\nP=5,6\n\n[ROOM Nothing]\n",
-         {"Region without a rectangle! 'OnlyP'\n", "Region without a rectangle! 'Nothing'\n"}},
+         "\n[AREA OnlyP]\nP=5,6\n\n[ROOM Nothing]\nRect=\n",
+         nullptr, nullptr,
+         {"Region without a rectangle! 'OnlyP'\n", "Bad rect! 'Nothing' RECT= is not four numbers\n",
+          "Region without a rectangle! 'Nothing'\n"}},
+        {"weather keys stay in place with their text when the region changes",
+         "\n[AREA Rainy]\nRAINCHANCE=30\nRECT=0,0,50,50\nCOLDCHANCE=010\nTYPE=w_snow\n",
+         [] { Region("Rainy")->GetRect(0) = CGRect(0, 0, 60, 60); },
+         "\n[AREA Rainy]\nRAINCHANCE=30\nRECT=0,0,60,60\nCOLDCHANCE=010\nTYPE=w_snow\n", {}},
+        {"extra keys keep their text, repeated keys every line, empty values their key",
+         "\n[AREA Home]\nRECT=0,0,50,50\nTAG.HOME=2065,1377\nTAG.LEVEL=10\nEVENTS=e_one\nEVENTS=e_two\n"
+         "TITLE=\nRESOURCES=10 i_ore\n",
+         [] { Region("Home")->SetClass(4); },
+         "\n[AREA Home]\nRECT=0,0,50,50\nTAG.HOME=2065,1377\nTAG.LEVEL=10\nEVENTS=e_one\nEVENTS=e_two\n"
+         "TITLE=\nRESOURCES=10 i_ore\nCLASS=4\n",
+         {}},
+        {"a RECT that is not four numbers is reported, not linked, and saved back unchanged",
+         "\n[AREA Zone]\nRECT=5271 1160 22 5280 1167 22\nRECT=10,10,20,20\n",
+         [] { Region("Zone")->GetRect(0) = CGRect(10, 10, 30, 30); },
+         "\n[AREA Zone]\nRECT=5271 1160 22 5280 1167 22\nRECT=10,10,30,30\n",
+         {"Bad rect! 'Zone' RECT=5271 1160 22 5280 1167 22 is not four numbers\n"}},
+        {"only the key ON opens the trigger part, which stays after every key",
+         "\n[AREA Doors]\nRECT=0,0,5,5\nONE=1\nTAG.after=x\nON=@Enter\nSAY hello // greeting\nRECT=9,9,9,9\n",
+         [] { Region("Doors")->SetFlags(REGFLAG_GUARDED); },
+         "\n[AREA Doors]\nRECT=0,0,5,5\nONE=1\nTAG.after=x\nFLAGS=04000\nON=@Enter\nSAY hello // greeting\n"
+         "RECT=9,9,9,9\n",
+         {}},
+        {"FLAGS=0x4000 reads as 0 with a warning, and its line stays",
+         "\n[AREA Town]\nRECT=0,0,50,50\nFLAGS=0x4000\n", nullptr, nullptr,
+         {"Region 'Town' FLAGS=0x4000 reads as 0: hexadecimal is written with a leading zero (04000)\n"}},
+        {"only ASCII white space is trimmed: byte 0xA0 is a letter",
+         "\n[AREA Zlat\xa0]\nRECT=0,0,5,5\nTAG.x=\xa0value\xa0\n",
+         [] { ASSERT_NE(Region("Zlat\xa0"), nullptr); Region("Zlat\xa0")->SetType(REGTYPE_ROOM); },
+         "\n[ROOM Zlat\xa0]\nRECT=0,0,5,5\nTAG.x=\xa0value\xa0\n", {}},
+        {"the map plane stays when P is missing or does not read",
+         "\n[AREA Cellar]\nMAPPLANE=2\nRECT=0,0,10,10\n\n[AREA Attic]\nMAPPLANE=3\nP=bad\nRECT=0,0,10,10\n",
+         [] {
+             EXPECT_EQ(Region("Cellar")->GetPoint(), CPointMap(5, 5, 0, 2));
+             EXPECT_EQ(Region("Attic")->GetPoint(), CPointMap(5, 5, 0, 3));
+         },
+         nullptr, {}},
+        {"sections come back in the order read, records made since after them",
+         "\n[TELEPORTERS]\n10,10=20,20\n\n[ROOM B]\nRECT=0,0,5,5\n\n[SPEECH x]\nhello\n"
+         "\n[AREA A]\nRECT=10,10,20,20\n\n[MOONGATES]\n100,100=Gate\n\n[LOCATION 1]\nPOINT=1,1\n",
+         [] { g_World.CreateNewRegion(REGTYPE_AREA, CPointMap(30, 30), CPointMap(40, 40)); },
+         "\n[TELEPORTERS]\n10,10=20,20\n\n[ROOM B]\nRECT=0,0,5,5\n\n[SPEECH x]\nhello\n"
+         "\n[AREA A]\nRECT=10,10,20,20\n\n[MOONGATES]\n100,100=Gate\n\n[LOCATION 1]\nPOINT=1,1\n"
+         "\n[AREA New Area]\nRECT=30,30,40,40\nP=35,35\n\n[EOF]\n",
+         {}},
+        {"comments stay where they were when a rectangle changes",
+         "// Shard map, kept by hand\nold notes\n"
+         "\n// ---- Towns ----\n[AREA Britain] // the capital\n// two halves\nRECT=0,0,50,50 // west\n"
+         "RECT=50,0,100,50   // east\n// rules\nGUARDED=1\n"
+         "\n// teleporters\n[TELEPORTERS]\n// the bank\n10,10=20,20 // front door\n"
+         "\n// the end\n[EOF] // done\nafter the end\n\n  kept as it was\n",
+         [] { Region("Britain")->GetRect(1) = CGRect(50, 0, 120, 50); },
+         "// Shard map, kept by hand\nold notes\n"
+         "\n// ---- Towns ----\n[AREA Britain] // the capital\n// two halves\nRECT=0,0,50,50 // west\n"
+         "RECT=50,0,120,50   // east\n// rules\nGUARDED=1\n"
+         "\n// teleporters\n[TELEPORTERS]\n// the bank\n10,10=20,20 // front door\n"
+         "\n[MoonGates]\n\n// the end\n[EOF] // done\nafter the end\n\n  kept as it was\n",
+         {}},
     };
     for (const CGoldenCase& c : cases) {
         SCOPED_TRACE(c.behaviour);
         m_log.Clear();
         ASSERT_TRUE(LoadMap(c.input));
         EXPECT_EQ(m_log.GetTexts(), c.log);
-        std::string expected = c.saved;
+        if (c.change)
+            c.change();
+        std::string expected = c.saved ? c.saved : c.input;
         if (expected.find("[EOF]") == std::string::npos)
             expected += FIXED_TAIL;
         EXPECT_EQ(SavedBody(SaveMap()), expected);
@@ -96,4 +159,34 @@ TEST_F(MapScriptKeeps, ARefusedRegionIsInNoSectorButStaysInTheDocument)
     EXPECT_STREQ(CPointMap(5, 5, 0, 1).FindRegion(REGTYPE_ANY)->GetName(), "Upstairs");
     g_World.DeleteRegion(copy);
     EXPECT_EQ(RegionNames(), "Big,Upstairs");
+}
+
+TEST_F(MapScriptKeeps, HostileTextTypedIntoTheProgramReadsBackAsCleaned)
+{
+    ASSERT_TRUE(LoadMap("[AREA Plain]\nRECT=0,0,10,10\n[TELEPORTERS]\n10,10=20,20=Door\n"));
+    CRegionLabel* region = g_World.GetRegionHead();
+    region->SetName("Evil\r\nName] // [EOF]");
+    region->SetDefName("a_def\n[AREA injected]");
+    region->SetGroup("Group // comment");
+    region->GetExtraKeys().SetKeyText("TAG.note", "line one\n[EOF]\nline // two");
+    CRegionLabel* made = g_World.CreateNewRegion(REGTYPE_ROOM, CPointMap(20, 20), CPointMap(30, 30));
+    ASSERT_NE(made, nullptr);
+    made->SetName("] ,=Room");
+    g_World.FindTeleport(CPointMap(10, 10))->SetName("Door\n[ROOM x]");
+
+    EXPECT_STREQ(region->GetName(), "Evil  Name] / [EOF]");
+    EXPECT_EQ(region->GetDefName(), "a_def [AREA injected]");
+    EXPECT_EQ(region->GetGroup()->GetName(), "Group / comment");
+    std::string first = SaveMap("hostile.scp");
+    ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("hostile.scp").c_str()));
+    EXPECT_EQ(m_log.GetCount(), 0) << m_log.GetAllText();
+    EXPECT_EQ(RegionNames(), "Evil  Name] / [EOF],] ,=Room");
+    region = g_World.GetRegionHead();
+    EXPECT_EQ(region->GetDefName(), "a_def [AREA injected]");
+    EXPECT_EQ(region->GetGroup()->GetName(), "Group / comment");
+    ASSERT_EQ(region->GetExtraKeys().GetCount(), 1);
+    EXPECT_STREQ(region->GetExtraKeys()[0]->GetValStr(), "line one [EOF] line / two");
+    EXPECT_EQ(g_World.FindTeleport(CPointMap(10, 10))->GetName(), "Door [ROOM x]");
+    EXPECT_EQ(g_World.GetTeleportCount(), 1);
+    EXPECT_EQ(SaveMap("again.scp"), first);
 }

@@ -57,30 +57,38 @@ TEST_F(MapScriptSave, EmptyModelGivesBannerAndTheFixedSections)
               (std::vector<std::string>{"", "", "[MoonGates]", "", "[Teleporters]", "", "[EOF]"}));
 }
 
-TEST_F(MapScriptSave, RegionKeysAreWrittenInTheirFixedOrder)
+namespace {
+
+const char* const BRITAIN = "[AREA Britain]\n"
+                            "TAG.A=y\nGROUP=Towns\nEVENTS=z\nDEFNAME=a_brit\nP=100,200\nMAPPLANE=2\n"
+                            "RECT=10,10,20,20\nRECT=0,0,100,100\nFLAGS=04040\nCLASS=5\nTAG.b=x\nTAG.n=5\n"
+                            "COLDCHANCE=5\nTYPE=3\n"
+                            "[ROOM]\nRECT=300,300,310,320\n";
+
+} // namespace
+
+TEST_F(MapScriptSave, AnUntouchedRegionComesBackAsRead)
 {
-    ASSERT_TRUE(LoadMap("[AREA Britain]\n"
-                        "TAG.A=y\nGROUP=Towns\nEVENTS=z\nDEFNAME=a_brit\nP=100,200\nMAPPLANE=2\n"
-                        "RECT=10,10,20,20\nRECT=0,0,100,100\nFLAGS=04040\nCLASS=5\nTAG.b=x\nTAG.n=5\n"
-                        "COLDCHANCE=5\nTYPE=3\n"
-                        "[ROOM]\nRECT=300,300,310,320\n"));
+    ASSERT_TRUE(LoadMap(BRITAIN));
     EXPECT_EQ(Body(SaveMap()), Lines({"",
                                       "[AREA Britain]",
-                                      "CLASS=5",
-                                      "FLAGS=04000",
+                                      "TAG.A=y",
+                                      "GROUP=Towns",
+                                      "EVENTS=z",
+                                      "DEFNAME=a_brit",
+                                      "P=100,200",
+                                      "MAPPLANE=2",
                                       "RECT=10,10,20,20",
                                       "RECT=0,0,100,100",
-                                      "P=100,200,0,2",
-                                      "DEFNAME=a_brit",
-                                      "GROUP=Towns",
-                                      "TAG.n=05",
+                                      "FLAGS=04040",
+                                      "CLASS=5",
                                       "TAG.b=x",
-                                      "TAG.A=y",
-                                      "EVENTS=z",
+                                      "TAG.n=5",
+                                      "COLDCHANCE=5",
+                                      "TYPE=3",
                                       "",
-                                      "[ROOM ]",
+                                      "[ROOM]",
                                       "RECT=300,300,310,320",
-                                      "P=305,310",
                                       "",
                                       "[MoonGates]",
                                       "",
@@ -89,47 +97,110 @@ TEST_F(MapScriptSave, RegionKeysAreWrittenInTheirFixedOrder)
                                       "[EOF]"}));
 }
 
-TEST_F(MapScriptSave, RecordsAndHeldSectionsComeBackInTheirPlaces)
+TEST_F(MapScriptSave, ChangedPartsAreWrittenInPlaceOfTheirFirstLine)
 {
-    ASSERT_TRUE(LoadMap("text before the first section is skipped\n"
-                        "[SPEECH]\n  ON=hello // greeting\n\n  line two\t\n"
-                        "[LOCATION 5]\nDESCRIPTION=A\nPOINT=7000,10\nZ=1\n"
-                        "[TELEPORTERS]\n70,70=20,20=in sector 97\n5,11=6,6\n"
-                        "[moongates]\n1336,1997,0=East Shrine\nabc\n"
-                        "[LOCATION 70000]\nPOINT=1,2\nDESCRIPTION=B\n"
-                        "[Teleporters]\n100,20=1,1\n70,21=1,1=\n"
-                        "[LOCATION -1]\n"
-                        "[BOOK 12]\nhello\n"
-                        "[EOF]\n[AFTER]\nlost\n"));
+    ASSERT_TRUE(LoadMap(BRITAIN));
+    CRegionLabel* britain = g_World.GetRegionHead();
+    britain->SetClass(7);
+    britain->SetFlags(REGFLAG_GUARDED | REGFLAG_NOMAGIC);
+    britain->GetRect(0) = CGRect(11, 11, 21, 21);
+    britain->SetPoint(CPointMap(1, 2, 0, 3));
+    britain->SetGroup("");
+    britain->GetExtraKeys().SetKeyText("TAG.A", "new");
+    britain->GetExtraKeys().SetKeyValue("TAG.n", "");
+    britain->GetExtraKeys().SetKeyText("TAG.NEW", "1");
+    g_World.GetRegionTail()->SetType(REGTYPE_AREA);
     EXPECT_EQ(Body(SaveMap()), Lines({"",
+                                      "[AREA Britain]",
+                                      "TAG.A=new",
+                                      "EVENTS=z",
+                                      "DEFNAME=a_brit",
+                                      "P=1,2,0,3",
+                                      "RECT=11,11,21,21",
+                                      "RECT=0,0,100,100",
+                                      "FLAGS=04001",
+                                      "CLASS=7",
+                                      "TAG.b=x",
+                                      "COLDCHANCE=5",
+                                      "TYPE=3",
+                                      "TAG.NEW=1",
+                                      "",
+                                      "[AREA ]",
+                                      "RECT=300,300,310,320",
+                                      "",
                                       "[MoonGates]",
-                                      "1336,1997=East Shrine",
-                                      "0,-1=",
                                       "",
                                       "[Teleporters]",
-                                      "5,11=6,6=",
-                                      "100,20=1,1=",
-                                      "70,21=1,1=",
-                                      "70,70=20,20=in sector 97",
-                                      "",
-                                      "[LOCATION 5]",
-                                      "DESCRIPTION=A",
-                                      "Z=01",
-                                      "",
-                                      "[LOCATION 4464]",
-                                      "POINT=1,2",
-                                      "DESCRIPTION=B",
-                                      "",
-                                      "[LOCATION 65535]",
-                                      "",
-                                      "[SPEECH ]",
-                                      "  ON=hello",
-                                      "  line two",
-                                      "",
-                                      "[BOOK 12]",
-                                      "hello",
                                       "",
                                       "[EOF]"}));
+    ExpectSavesReachAFixedPoint();
+}
+
+TEST_F(MapScriptSave, RecordsAndHeldSectionsComeBackInTheirPlaces)
+{
+    const char* text = "text before the first section\n"
+                       "[SPEECH]\n  ON=hello // greeting\n\n  line two\t\n"
+                       "[LOCATION 5]\nDESCRIPTION=A\nPOINT=7000,10\nZ=1\n"
+                       "[TELEPORTERS]\n70,70=20,20=in sector 97\n5,11=6,6\n"
+                       "[moongates]\n1336,1997,0=East Shrine\nabc\n"
+                       "[LOCATION 70000]\nPOINT=1,2\nDESCRIPTION=B\n"
+                       "[Teleporters]\n100,20=1,1\n70,21=1,1=\n100,200,5=1,1\n100,200,-20=1,1\n"
+                       "[LOCATION -1]\n"
+                       "[BOOK 12]\nhello\n"
+                       "[EOF]\n[AFTER]\nkept\n";
+    ASSERT_TRUE(LoadMap(text));
+    // Lines right above a header, with no blank line between, go with its section.
+    std::string asRead = Lines({"",
+                                "text before the first section",
+                                "[SPEECH]",
+                                "  ON=hello // greeting",
+                                "  line two",
+                                "",
+                                "[LOCATION 5]",
+                                "DESCRIPTION=A",
+                                "POINT=7000,10",
+                                "Z=1",
+                                "",
+                                "[TELEPORTERS]",
+                                "70,70=20,20=in sector 97",
+                                "5,11=6,6",
+                                "",
+                                "[moongates]",
+                                "1336,1997,0=East Shrine",
+                                "abc",
+                                "",
+                                "[LOCATION 70000]",
+                                "POINT=1,2",
+                                "DESCRIPTION=B",
+                                "",
+                                "[Teleporters]",
+                                "100,20=1,1",
+                                "70,21=1,1=",
+                                "100,200,5=1,1",
+                                "100,200,-20=1,1",
+                                "",
+                                "[LOCATION -1]",
+                                "",
+                                "[BOOK 12]",
+                                "hello",
+                                "",
+                                "[EOF]",
+                                "[AFTER]",
+                                "kept"});
+    EXPECT_EQ(Body(SaveMap()), asRead);
+
+    // A changed teleporter is written in its place, a deleted one goes, a new one joins the last
+    // teleporter section.
+    g_World.FindTeleport(CPointMap(5, 11))->SetName("Renamed");
+    g_World.DeleteTeleport(g_World.FindTeleport(CPointMap(100, 20)));
+    ASSERT_NE(g_World.CreateNewTeleport(CPointMap(300, 300)), nullptr);
+    std::string body = Body(SaveMap());
+    EXPECT_NE(body.find("\r\n70,70=20,20=in sector 97\r\n5,11=6,6=Renamed\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\n[Teleporters]\r\n70,21=1,1=\r\n100,200,5=1,1\r\n100,200,-20=1,1\r\n300,300=300,300="
+                        "\r\n\r\n[LOCATION -1]"),
+              std::string::npos)
+        << body;
+    ExpectSavesReachAFixedPoint();
 }
 
 TEST_F(MapScriptSave, RegionsComeBackInTheOrderRead)
@@ -142,53 +213,50 @@ TEST_F(MapScriptSave, RegionsComeBackInTheOrderRead)
     EXPECT_EQ(SaveMap("second.scp"), first);
 }
 
-TEST_F(MapScriptSave, LongLinesAreCutToTheWritersLimit)
+TEST_F(MapScriptSave, LinesComeBackWholeUpToTheReadersLimit)
 {
-    std::string held(1500, 'h');
-    std::string name(1100, 'n');
-    ASSERT_TRUE(LoadMap("[HELD]\n" + held + "\n" + std::string(1030, ' ') + "x\n" + std::string(1020, 'c') +
-                        "   tail\n" + "[AREA " + name + "]\nRECT=0,0,5,5\nTAG.long=" +
-                        std::string(1100, 'v') + "\nTAG." + std::string(1030, 'k') + "=value\n"));
+    // The reader takes lines of up to 4095 bytes whole and longer ones in parts; a save keeps
+    // both as the reader gave them.
+    std::string held(4095, 'h');
+    std::string longer = std::string(4095, 'l') + "rest";
+    ASSERT_TRUE(LoadMap("[HELD]\n" + held + "\n" + longer + "\n[AREA A]\nRECT=0,0,5,5\nTAG.long=" +
+                        std::string(4000, 'v') + "\n"));
     std::string body = Body(SaveMap());
-    EXPECT_NE(body.find("\r\n" + std::string(1023, 'h') + "\r\n"), std::string::npos)
-        << "cut to 1023 characters, the line end kept";
-    EXPECT_EQ(body.find(std::string(1024, 'h')), std::string::npos);
-    EXPECT_NE(body.find("\r\n" + std::string(1020, 'c') + "\r\n"), std::string::npos) << "cut, then trimmed";
-    EXPECT_NE(body.find("\r\n[AREA " + std::string(1018, 'n') + "]\r\n"), std::string::npos);
-    EXPECT_NE(body.find("\r\nTAG.long=" + std::string(1014, 'v') + "\r\n"), std::string::npos);
-    EXPECT_EQ(body.find("kkkk"), std::string::npos) << "a key whose value would be cut away is not written";
-    EXPECT_EQ(body.find(std::string(1000, ' ')), std::string::npos)
-        << "a line of blanks reads back as nothing";
+    EXPECT_NE(body.find("\r\n" + held + "\r\n"), std::string::npos);
+    EXPECT_NE(body.find("\r\n" + std::string(4095, 'l') + "\r\nrest\r\n"), std::string::npos);
+    EXPECT_NE(body.find("\r\nTAG.long=" + std::string(4000, 'v') + "\r\n"), std::string::npos);
     ExpectSavesReachAFixedPoint();
 }
 
-TEST_F(MapScriptSave, AKeyLeftWithoutItsValueIsNotWritten)
+TEST_F(MapScriptSave, KeysSetByTheProgramReadBackAsWritten)
 {
-    // A key of 1022 characters leaves no room after its "="; a value of blanks reads back as none.
-    // A held key without a value reads back as no key, so neither is written.
-    std::string longKey = "TAG." + std::string(1018, 'q');
-    ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,5,5\n" + longKey + "=value\nTAG.kept=1\n"));
-    g_World.GetRegionHead()->GetExtraKeys().SetKeyValue("TAG.blank", "   ");
+    // A value of blanks reads back as an empty value, a value too long for a line is cut, and a
+    // key with a separator in it would split: each is written as it reads back.
+    ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,5,5\nTAG.kept=1\n"));
+    CVarDefArray& keys = g_World.GetRegionHead()->GetExtraKeys();
+    keys.SetKeyText("TAG.blank", "   ");
+    keys.SetKeyText("TAG.long", std::string(5000, 'v').c_str());
+    keys.SetKeyText("TAG two", "x // y\nz");
     std::string body = Body(SaveMap());
-    EXPECT_EQ(body.find("qqqq"), std::string::npos) << body;
-    EXPECT_EQ(body.find("TAG.blank"), std::string::npos) << body;
-    EXPECT_NE(body.find("\r\nTAG.kept=01\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\nTAG.kept=1\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\nTAG.blank\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\nTAG.long=" + std::string(4095 - 9, 'v') + "\r\n"), std::string::npos);
+    EXPECT_NE(body.find("\r\nTAG_two=x / y z\r\n"), std::string::npos) << body;
     ExpectSavesReachAFixedPoint();
 }
 
-TEST_F(MapScriptSave, OddTextIsWrittenSoThatItReadsBackTheSame)
+TEST_F(MapScriptSave, NamesThatAHeaderCannotHoldAreWrittenWithANameKey)
 {
-    // Each of these would read back differently if written the plain way.
+    // Each of these would read back differently if written in the header alone.
     ASSERT_TRUE(LoadMap("[AREA,=x]\nRECT=0,0,5,5\n  [TAG=inner\n"
-                        "[ROOM r]\nRECT=7,7,9,9\nNAME=a]b\n"
-                        "[=orphan args]\nline\n"
-                        "[HELD=,odd]\nline\n"));
+                        "[ROOM r]\nRECT=7,7,9,9\nNAME=a]b\n"));
+    for (CRegionLabel* region = g_World.GetRegionHead(); region != nullptr; region = region->GetNext())
+        region->SetType(region->IsRoom() ? REGTYPE_AREA : REGTYPE_ROOM);
     std::string body = Body(SaveMap());
-    EXPECT_NE(body.find("[AREA==x]\r\nRECT=0,0,5,5\r\nP=2,2\r\n [TAG=inner\r\n"), std::string::npos) << body;
-    EXPECT_NE(body.find("[ROOM a]\r\n"), std::string::npos) << body;
-    EXPECT_NE(body.find("[=orphan args]\r\nline\r\n"), std::string::npos) << body;
-    EXPECT_NE(body.find("[HELD=,odd]\r\nline\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\n[ROOM x]\r\nNAME==x\r\nRECT=0,0,5,5\r\n  [TAG=inner\r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("\r\n[AREA ab]\r\nNAME=a]b\r\nRECT=7,7,9,9\r\n"), std::string::npos) << body;
     ExpectSavesReachAFixedPoint();
+    EXPECT_EQ(RegionNames(), "=x,a]b");
 }
 
 TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
@@ -299,7 +367,7 @@ TEST_F(MapScriptLoad, ALoadReplacesThePreviousMapInEverySector)
     EXPECT_EQ(g_World.FindTeleport(CPointMap(70, 70, 0, 0)), nullptr);
 }
 
-TEST_F(MapScriptLoad, BadRecordsAreDroppedAndReadingGoesOn)
+TEST_F(MapScriptLoad, BadRecordsAreReportedAndReadingGoesOn)
 {
     ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,10,10\n"
                         "[AREA Copy]\nRECT=0,0,10,10\n"
@@ -309,7 +377,7 @@ TEST_F(MapScriptLoad, BadRecordsAreDroppedAndReadingGoesOn)
     EXPECT_EQ(RegionNames(), "A,Copy,a,B");
     EXPECT_EQ(m_log.GetTexts(),
               (std::vector<std::string>{"Conflicting region! 'Copy' RECT=0,0,10,10 with 'A'\n",
-                                        "Region without a rectangle! 'a'\n", "Conflicting teleport 100,200,-20!\n",
+                                        "Conflicting teleport 100,200,-20!\n",
                                         "Bad CTeleport Def\n", "CTeleport bad coords -1,-1\n"}));
     EXPECT_EQ(g_World.GetTeleportCount(), 1);
 }

@@ -88,7 +88,14 @@ TEST_F(RegionKeys, OtherKeysAndTheirAnswers)
     EXPECT_STREQ(region.GetName(), "Britain Square");
     EXPECT_STREQ(region.GetDefName(), "a_britain");
     EXPECT_EQ(region.GetRect(0), CGRect(10, 20, 30, 40));
-    EXPECT_EQ(region.GetExtraKeys().GetCount(), 0) << "dropped keys are not held";
+    // The weather keys and TYPE are the region's own keys, held with the text read.
+    const CVarDefArray& held = region.GetExtraKeys();
+    ASSERT_EQ(held.GetCount(), 3);
+    EXPECT_STREQ(held[0]->GetName(), "COLDCHANCE");
+    EXPECT_STREQ(held[2]->GetName(), "TYPE");
+    EXPECT_STREQ(held[2]->GetValStr(), "5");
+    EXPECT_EQ(m_log.GetTexts(), std::vector<std::string>{"Region 'first' FLAGS=0x4040 reads as 0: hexadecimal is "
+                                                         "written with a leading zero (04040)\n"});
 
     LoadKeys(region, {{"FLAGS", "04040"}});
     EXPECT_EQ(region.GetFlags(), 0x4000u) << "FLAGS keeps bit 0x40 as it was";
@@ -157,9 +164,12 @@ TEST_F(RegionKeys, UnknownKeysAreHeldWithoutAMessage)
     EXPECT_STREQ(keys[0]->GetName(), "EVENTS");
     EXPECT_STREQ(keys[1]->GetName(), "TAG.A");
     EXPECT_STREQ(keys[2]->GetValStr(), "w") << "a key differing in case replaces the value";
-    EXPECT_STREQ(keys[3]->GetValStr(), "05");
-    LoadKeys(region, {{"TAG.n", ""}});
-    EXPECT_EQ(keys.GetCount(), 3) << "an empty value removes the key";
+    EXPECT_STREQ(keys[3]->GetValStr(), "5") << "the text read, not a number";
+    LoadKeys(region, {{"TAG.n", ""}, {"TAG.HOME", "2065,1377"}, {"TAG.LEVEL", "10"}});
+    ASSERT_EQ(keys.GetCount(), 6) << "an empty value is held too";
+    EXPECT_STREQ(keys[3]->GetValStr(), "2065,1377");
+    EXPECT_STREQ(keys[4]->GetValStr(), "10");
+    EXPECT_STREQ(keys[5]->GetValStr(), "");
 }
 
 TEST_F(RegionKeys, NamesMatchWithoutRegardToCase)

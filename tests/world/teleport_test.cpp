@@ -124,7 +124,7 @@ TEST_F(PointRecords, LocationKeys)
     EXPECT_EQ(location.GetPoint(), CPointMap(10, 20, 5));
     EXPECT_EQ(location.GetDescription(), "The Docks");
     ASSERT_EQ(location.GetExtraKeys().GetCount(), 2);
-    EXPECT_STREQ(location.GetExtraKeys()[0]->GetValStr(), "021");
+    EXPECT_STREQ(location.GetExtraKeys()[0]->GetValStr(), "33") << "the text read, not a number";
 }
 
 TEST_F(PointRecords, FindAtComparesOnlyXAndY)

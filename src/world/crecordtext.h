@@ -1,0 +1,116 @@
+// The text of a map script record as it was read: the comment lines before its header, its header
+// line, and its lines in read order, each with the comment lines before it and the comment at its
+// end, and tagged with the part of the record it sets. A save writes a line as read while the part
+// it sets still holds what was read, so an untouched record comes back as it was with its comments
+// in place; a changed part is written in place of its first line, its other lines go.
+#pragma once
+
+#include "foundation/cgstring.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class CMapScriptWriter;
+class CScript;
+
+class CRecordText
+{
+public:
+    // Lines of this part are always written as read (held sections, trigger parts, lines the
+    // program could not take).
+    static constexpr int PART_KEPT = 0;
+    // The header line.
+    static constexpr int PART_HEADER = 1;
+    // Each line of this part is a record of its own (a teleporter of a teleporter section).
+    static constexpr int PART_OWN = 2;
+
+    struct CLine
+    {
+        uint32_t start; // comment lines before it, then the line, then its end comment
+        uint32_t text;
+        uint32_t comment;
+        uint32_t end;
+        int part;
+    };
+
+    // What the record writing its text says about its parts.
+    class CParts
+    {
+    public:
+        virtual ~CParts() = default;
+        // Whether the part of the line (an extra key: that key) still holds what was read.
+        virtual bool IsAsRead(const CRecordText& text, const CLine& line) const = 0;
+        // Writes the part of the line as it is now in place of its lines: the line is the
+        // `index`th of its part (of its key, for a keyed part), `last` when no line of the part
+        // follows. A part of one value is written in place of its first line, a list (the
+        // rectangles) element by element, the elements beyond the lines read after the last.
+        virtual void WritePart(const CRecordText& text, const CLine& line, int index, bool last,
+                               CMapScriptWriter& writer) const = 0;
+        // Writes the parts that have no line in the text and no longer hold what was read (a key
+        // set since), where the record's keys end.
+        virtual void WriteNewParts(const CRecordText& text, CMapScriptWriter& writer) const = 0;
+        // Whether the lines of the part are told apart by their keys (extra keys).
+        virtual bool IsKeyed(int part) const { return false; }
+    };
+
+    // Starts the text at the section header the script stands on: the comment lines gathered
+    // before it, the header line and its comment. `serial` is the record's place in the script.
+    CRecordText(CScript& script, int serial);
+
+    // Adds the line the script answered last, with the comment lines gathered before it.
+    void AddLine(CScript& script, int part);
+    // Lines read after the record's keys end (at the key "ON"): kept as read, after every key.
+    void MarkTriggerStart() { m_iTrigger = static_cast<int>(m_Lines.size()); }
+
+    int GetSerial() const { return m_iSerial; }
+    int GetLineCount() const { return static_cast<int>(m_Lines.size()); }
+    const CLine& GetLine(int index) const { return m_Lines[static_cast<size_t>(index)]; }
+    std::string_view GetText(const CLine& line) const { return Slice(line.text, line.comment); }
+    std::string_view GetComment(const CLine& line) const { return Slice(line.comment, line.end); }
+    std::string_view GetComments(const CLine& line) const { return Slice(line.start, line.text); }
+    std::string_view GetHeader() const { return Slice(m_iHeader, m_iHeaderComment); }
+    // The key of a key line: its first word (white space in front skipped).
+    std::string_view GetKey(const CLine& line) const;
+    bool HasPart(int part) const;
+    // Where the line stands among the lines of its part (for a keyed part: of its key).
+    void GetPlaceInPart(const CLine& line, bool keyed, int& index, bool& last) const;
+
+    // Writes the record: every line as read whose part holds what was read, the others as `parts`
+    // writes them. `writeHeader` writes the header when its part changed (with its end comment).
+    template <class HeaderWriter>
+    void Write(CMapScriptWriter& writer, const CParts& parts, HeaderWriter&& writeHeader) const
+    {
+        WriteHeadComments(writer);
+        CLine header{m_iHeader, m_iHeader, m_iHeaderComment, m_iHeaderEnd, PART_HEADER};
+        if (parts.IsAsRead(*this, header))
+            WriteAsRead(writer, header);
+        else
+            writeHeader(writer, GetComment(header));
+        WriteLines(writer, parts);
+    }
+    // Writes the record as it was read.
+    void WriteAsRead(CMapScriptWriter& writer) const;
+
+    // The lines without the blank ones: a save puts one blank line before each section itself.
+    static CGString WithoutBlankLines(const CGString& lines);
+
+private:
+    std::string_view Slice(uint32_t from, uint32_t to) const
+    {
+        return std::string_view(m_sText.GetPtr() + from, to - from);
+    }
+    void WriteHeadComments(CMapScriptWriter& writer) const;
+    void WriteAsRead(CMapScriptWriter& writer, const CLine& line) const;
+    void WriteLines(CMapScriptWriter& writer, const CParts& parts) const;
+    void Append(const CGString& text);
+    void AppendComments(CScript& script);
+
+    int m_iSerial;
+    int m_iTrigger = -1;
+    CGString m_sText; // every piece, one after the other
+    uint32_t m_iHeader = 0;
+    uint32_t m_iHeaderComment = 0;
+    uint32_t m_iHeaderEnd = 0;
+    std::vector<CLine> m_Lines;
+};
