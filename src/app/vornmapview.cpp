@@ -3,9 +3,11 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/settingcommands.h"
+#include "app/vornmapapp.h"
 #include "clientdata/mapblockcache.h"
-#include "paint/mapviewpainter.h"
+#include "paint/mapviewrenderer.h"
 #include "paint/talmormapresources.h"
+#include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
 #include <QKeyEvent>
@@ -22,9 +24,12 @@ CVornMapView* g_pMapView = nullptr;
 
 } // namespace
 
-CVornMapView::CVornMapView(QWidget* parent) : QAbstractScrollArea(parent)
+CVornMapView::CVornMapView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_pRenderer(std::make_unique<CMapViewRenderer>(g_World))
 {
     g_pMapView = this;
+    if (CVornMapApp* app = CVornMapApp::Get())
+        LabelMetrics = CLabelMetrics{app->GetLabelCharWidth(), app->GetLabelCharHeight()};
     InitTalmorMapResources();
     ObjectCursor =
         QCursor(QPixmap(TalmorMapResources::kObjectCursor), TalmorMapResources::kObjectCursorHotSpot.x(),
@@ -107,7 +112,9 @@ void CVornMapView::CancelMode()
 void CVornMapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    PaintMapView(painter, *this, event->rect());
+    CVornMapApp* app = CVornMapApp::Get();
+    m_pRenderer->Paint(painter, *this, event->rect(), app ? app->GetLabelFont() : font(),
+                       app ? &app->GetClassIconList() : nullptr);
 }
 
 void CVornMapView::resizeEvent(QResizeEvent* event)
@@ -225,6 +232,11 @@ void CVornMapView::SetStatusText(const char* text)
 void CVornMapView::InvalidateView()
 {
     viewport()->update();
+}
+
+void CVornMapView::InvalidateRect(const CGRect& pixels)
+{
+    viewport()->update(QRect(pixels.left, pixels.top, pixels.GetWidth(), pixels.GetHeight()));
 }
 
 void CVornMapView::ScrollContents(int dx, int dy)

@@ -8,6 +8,9 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QTimer>
+#include <memory>
+
+class CMapViewRenderer;
 
 class QKeyEvent;
 class QPaintEvent;
@@ -60,6 +63,7 @@ protected:
     void SetScrollPositions(int x, int y) override;
     void SetStatusText(const char* text) override;
     void InvalidateView() override;
+    void InvalidateRect(const CGRect& pixels) override;
     void ScrollContents(int dx, int dy) override;
     void OnZoomChanged() override;
 
@@ -68,4 +72,5 @@ private:
     void OnScrollReleased(ScrollAxis axis);
 
     QTimer m_PurgeTimer;
+    std::unique_ptr<CMapViewRenderer> m_pRenderer;
 };
