@@ -13,7 +13,8 @@ int RunSearch(int argc, char** argv);
 inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT]";
 inline constexpr const char* DEMO_USAGE = "demo DIR [--big] [--uop]";
 inline constexpr const char* RENDER_USAGE =
-    "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--zoom Z] [--clip Z] [--show LIST]";
+    "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--map MAPSCRIPT] [--world WORLDSCRIPT] "
+    "[--zoom Z] [--clip Z] [--show LIST]";
 inline constexpr const char* SEARCH_USAGE = "search --client-dir DIR --ids LOW[-HIGH] [--area X,Y,W,H] [--names]";
 
 // Writes "talmormap-tool COMMAND: message" as one line on standard error; answers `code`.

@@ -1,14 +1,21 @@
-// talmormap-tool render: draws an area of the map as the view draws it, into a PNG picture or into
-// the raw map image of 16-bit 5-5-5 pixels.
+// talmormap-tool render: draws an area of the map as the view draws it, with the overlays of a map
+// script and a world script, into a PNG picture; or the map alone into the raw map image of 16-bit
+// 5-5-5 pixels.
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
-#include "paint/mapviewpainter.h"
+#include "paint/classiconlist.h"
+#include "paint/displaylistpainter.h"
+#include "paint/mapimagepresenter.h"
+#include "render/displaylist.h"
 #include "render/mapimagefill.h"
 #include "render/mapviewstate.h"
+#include "render/overlaybuilder.h"
+#include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -33,21 +40,22 @@ struct CShowSetting
 {
     const char* key;
     bool CMapSettings::*flag;
+    bool overlay; // drawn over the map image: not in a raw image
 };
 
 constexpr CShowSetting SHOW_SETTINGS[] = {
-    {"ShowMap", &CMapSettings::ShowMap},
-    {"ShowStatics", &CMapSettings::ShowStatics},
-    {"ShowGrid", &CMapSettings::ShowGrid},
-    {"ShowStaticBlocks", &CMapSettings::ShowStaticBlocks},
-    {"ShowColor", &CMapSettings::ShowColor},
-    {"ShowVerData", &CMapSettings::ShowVerData},
-    {"ShowTeleports", &CMapSettings::ShowTeleports},
-    {"ShowRegions", &CMapSettings::ShowRegions},
-    {"ShowRLabel", &CMapSettings::ShowRLabel},
-    {"ShowRIcons", &CMapSettings::ShowRIcons},
-    {"ShowDynItems", &CMapSettings::ShowDynItems},
-    {"ShowDynChars", &CMapSettings::ShowDynChars},
+    {"ShowMap", &CMapSettings::ShowMap, false},
+    {"ShowStatics", &CMapSettings::ShowStatics, false},
+    {"ShowGrid", &CMapSettings::ShowGrid, true},
+    {"ShowStaticBlocks", &CMapSettings::ShowStaticBlocks, false},
+    {"ShowColor", &CMapSettings::ShowColor, false},
+    {"ShowVerData", &CMapSettings::ShowVerData, false},
+    {"ShowTeleports", &CMapSettings::ShowTeleports, true},
+    {"ShowRegions", &CMapSettings::ShowRegions, true},
+    {"ShowRLabel", &CMapSettings::ShowRLabel, true},
+    {"ShowRIcons", &CMapSettings::ShowRIcons, true},
+    {"ShowDynItems", &CMapSettings::ShowDynItems, true},
+    {"ShowDynChars", &CMapSettings::ShowDynChars, true},
 };
 
 struct CRenderRequest
@@ -55,10 +63,14 @@ struct CRenderRequest
     std::string clientDir;
     int x = 0, y = 0, width = 0, height = 0;
     std::string out;
+    std::string mapScript;
+    std::string worldScript;
     bool raw = false;
+    bool zoomGiven = false;
     int zoom = 32;
     int clip = 127;
     CMapSettings settings;
+    std::string firstOverlay; // the first overlay named by --show, if any
 };
 
 // A bad argument: the message with the usage line; exit code 2.
@@ -74,7 +86,8 @@ bool EndsWithNoCase(const std::string& text, const char* suffix)
 }
 
 // Switches on the named Show settings and all others off; false with the first unknown name.
-bool ParseShowList(const std::string& list, CMapSettings& settings, std::string& unknown)
+// Remembers the first overlay named.
+bool ParseShowList(const std::string& list, CMapSettings& settings, std::string& unknown, std::string& overlay)
 {
     for (const CShowSetting& show : SHOW_SETTINGS)
         settings.*show.flag = false;
@@ -93,6 +106,8 @@ bool ParseShowList(const std::string& list, CMapSettings& settings, std::string&
             return false;
         }
         settings.*found->flag = true;
+        if (found->overlay && overlay.empty())
+            overlay = found->key;
         if (comma == std::string::npos)
             return true;
         start = comma + 1;
@@ -119,16 +134,21 @@ int ParseArguments(int argc, char** argv, CRenderRequest& request)
             haveArea = true;
         } else if (option == "--out") {
             request.out = value;
+        } else if (option == "--map") {
+            request.mapScript = value;
+        } else if (option == "--world") {
+            request.worldScript = value;
         } else if (option == "--zoom") {
             if (!ParseNumber(value, 32, 256, request.zoom) || request.zoom % 16 != 0)
                 return CommandFailure("render", "bad --zoom '" + value + "': a multiple of 16 from 32 to 256",
                                       2);
+            request.zoomGiven = true;
         } else if (option == "--clip") {
             if (!ParseNumber(value, -127, 127, request.clip))
                 return CommandFailure("render", "bad --clip '" + value + "': a height from -127 to 127", 2);
         } else if (option == "--show") {
             std::string unknown;
-            if (!ParseShowList(value, request.settings, unknown))
+            if (!ParseShowList(value, request.settings, unknown, request.firstOverlay))
                 return CommandFailure("render", "bad --show: unknown setting '" + unknown + "'", 2);
         } else {
             return Refuse("unknown option '" + option + "'");
@@ -143,7 +163,22 @@ int ParseArguments(int argc, char** argv, CRenderRequest& request)
         request.raw = true;
     else if (!EndsWithNoCase(request.out, ".png"))
         return CommandFailure("render", "--out '" + request.out + "' must end in .png or .raw", 2);
-    int zoom = request.raw ? 32 : request.zoom;
+    for (const std::string* script : {&request.mapScript, &request.worldScript}) {
+        if (!script->empty() && !std::filesystem::is_regular_file(*script, failure))
+            return CommandFailure("render", "'" + *script + "' is not a file", 2);
+    }
+    if (request.raw) {
+        // A raw image is the map image itself: one pixel per cell, no overlays.
+        if (request.zoomGiven && request.zoom != 32)
+            return CommandFailure("render", "a .raw image is always at zoom 32; use .png for --zoom " +
+                                                std::to_string(request.zoom), 2);
+        if (!request.firstOverlay.empty())
+            return CommandFailure("render", "a .raw image holds the map only; use .png for " + request.firstOverlay,
+                                  2);
+        if (!request.mapScript.empty() || !request.worldScript.empty())
+            return CommandFailure("render", "a .raw image holds the map only; use .png for --map and --world", 2);
+    }
+    int zoom = request.zoom;
     int64_t pictureWidth = int64_t(request.width) * zoom / 32;
     int64_t pictureHeight = int64_t(request.height) * zoom / 32;
     if (pictureWidth > MAX_PICTURE_SIDE || pictureHeight > MAX_PICTURE_SIDE ||
@@ -204,6 +239,18 @@ bool WriteRaw(const CRenderRequest& request, CAreaView& area, std::string& error
     return true;
 }
 
+// The overlays of the area, positioned from its first cell: a view state whose origin is the area's
+// own corner, which need not lie on a block edge.
+void BuildAreaOverlays(const CRenderRequest& request, CDisplayList& overlays)
+{
+    CMapViewState view;
+    int zoom = g_MapSettings.Zoom;
+    view.Resize(ViewSizeKind::Restored, request.width * zoom / 32, request.height * zoom / 32);
+    view.Origin = CPointMap(request.x, request.y);
+    COverlayBuilder builder(g_World);
+    builder.Build(overlays, view);
+}
+
 bool WritePng(const CRenderRequest& request, CAreaView& area, std::string& error)
 {
     int zoom = g_MapSettings.Zoom;
@@ -213,13 +260,41 @@ bool WritePng(const CRenderRequest& request, CAreaView& area, std::string& error
         return false;
     }
     picture.fill(Qt::black);
+    CMapViewState& view = area.view;
+    CGRect cells(0, 0, view.ClientWidth, view.ClientHeight);
+    int rowBytes = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
+                                view.Origin.y, view.ViewWidth, view.ViewHeight);
+    CDisplayList overlays;
+    BuildAreaOverlays(request, overlays);
+    CClassIconList icons;
+    icons.Build();
     {
+        // The area's first cell is the picture's first pixel, whatever the zoom: the image is
+        // presented from that cell, not from its block.
         QPainter painter(&picture);
-        painter.translate(-(area.shiftX * zoom / 32), -(area.shiftY * zoom / 32));
-        PaintMapView(painter, area.view, QRect(0, 0, area.view.ClientWidth, area.view.ClientHeight));
+        const uint16_t* first = view.MapImage.GetPixels() + size_t(area.shiftY) * (rowBytes / 2) + area.shiftX;
+        PresentMapImage(painter, first, CGRect(0, 0, request.width, request.height), rowBytes, zoom);
+        painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        PaintDisplayList(painter, overlays, &icons);
     }
     if (!picture.save(QString::fromLocal8Bit(request.out.c_str()), "PNG")) {
         error = "cannot write the PNG file";
+        return false;
+    }
+    return true;
+}
+
+// Loads the map script and the world script of the request; false with the message.
+bool LoadScripts(const CRenderRequest& request, std::string& error)
+{
+    if (!request.mapScript.empty() && !g_World.LoadMapScript(request.mapScript.c_str())) {
+        error = "can't read the map script '" + request.mapScript + "'";
+        return false;
+    }
+    // A world script without its end mark keeps what was read (the event log tells).
+    if (!request.worldScript.empty() && !g_World.LoadWorldScript(request.worldScript.c_str()) &&
+        g_World.GetItemCount() + g_World.GetCharCount() == 0) {
+        error = "can't read the world script '" + request.worldScript + "'";
         return false;
     }
     return true;
@@ -244,13 +319,15 @@ int RunRender(int argc, char** argv)
     if (int code = OpenClientFolder("render", request.clientDir))
         return code;
 
+    std::string error;
+    if (!LoadScripts(request, error))
+        return CommandFailure("render", error, 1);
     g_MapSettings = request.settings;
-    g_MapSettings.Zoom = request.raw ? 32 : request.zoom;
+    g_MapSettings.Zoom = request.zoom;
     g_MapSettings.ClipZ = request.clip;
     CAreaView area(request);
     if (area.view.MapImage.IsEmpty())
         return CommandFailure("render", "not enough memory for the map image", 1);
-    std::string error;
     bool written = request.raw ? WriteRaw(request, area, error) : WritePng(request, area, error);
     if (!written)
         return CommandFailure("render", "can't write '" + request.out + "': " + error, 1);

@@ -5,6 +5,7 @@
 #include "support/clientfixture.h"
 #include "support/tempdir.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@ protected:
         for (int x = 10; x < 20; ++x)
             fixture.SetTerrain(x, 6, 1, 0); // a row of grass
         fixture.AddStatic(15, 6, 5, 20);    // with a roof above it
+        for (int x = 15; x < 20; ++x)
+            fixture.SetTerrain(x, 13, 1, 0); // grass from the middle of a block on
         fixture.Write(s_folder->GetPath());
     }
     static void TearDownTestSuite() { s_folder.reset(); }
@@ -93,7 +96,7 @@ TEST_F(RenderCommandTest, ShowListAndClipChooseWhatIsDrawn)
         {{"--show", "ShowStatics,ShowColor"}, {NOTHING, ROOF, NOTHING}}, // no terrain
         {{"--show", "showmap,SHOWSTATICS"}, {1, 0x4005, 1}},             // tile numbers
         {{"--show", ""}, {0, 0, 0}},                                     // nothing at all
-        {{"--show", "ShowMap,ShowStatics,ShowColor", "--zoom", "64"}, {GRASS, ROOF, GRASS}}, // raw: zoom 32
+        {{"--show", "ShowMap,ShowStatics,ShowColor", "--zoom", "32"}, {GRASS, ROOF, GRASS}},
     };
     for (const Case& c : cases) {
         CToolResult result = Render("14,6,3,1", "row.raw", c.options);
@@ -121,6 +124,26 @@ TEST_F(RenderCommandTest, PngIsTheAreaEnlargedByTheZoom)
     }
 }
 
+TEST_F(RenderCommandTest, TheFirstPixelIsTheAreasFirstCellAtEveryZoom)
+{
+    // The area's first cell (15, 13) lies 7 and 5 cells into its block, so at zooms where a cell is
+    // not a whole number of pixels the shift must not be rounded away; the cells west and north of
+    // it are not grass.
+    auto widened = [](uint16_t pixel) {
+        auto widen = [](int v) { return (v << 3) | (v >> 2); };
+        return qRgb(widen((pixel >> 10) & 31), widen((pixel >> 5) & 31), widen(pixel & 31));
+    };
+    for (const char* zoom : {"32", "48", "80", "112", "144", "208", "256"}) {
+        CToolResult result = Render("15,13,3,2", "first.png", {"--zoom", zoom});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        QImage picture(QString::fromStdString(s_folder->FilePath("first.png")));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixel(0, 0), widened(GRASS)) << "zoom " << zoom;
+        EXPECT_EQ(picture.pixel(picture.width() - 1, 0), widened(GRASS)) << "zoom " << zoom;
+        EXPECT_EQ(picture.pixel(0, picture.height() - 1), widened(NOTHING)) << "row 14, zoom " << zoom;
+    }
+}
+
 TEST_F(RenderCommandTest, BadArgumentsGetOneLineAndExitCodeTwo)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -138,6 +161,8 @@ TEST_F(RenderCommandTest, BadArgumentsGetOneLineAndExitCodeTwo)
         {"--show", "ShowMap,"},
         {"--colour", "red"},
         {"--zoom"},
+        {"--map", "/nonexistent/talmormap.scp"},
+        {"--world", "/nonexistent/talmorworld.scp"},
     };
     for (const auto& bad : cases) {
         std::vector<std::string> args = {"render",  "--client-dir", s_folder->GetPath(),          "--area",
@@ -147,7 +172,23 @@ TEST_F(RenderCommandTest, BadArgumentsGetOneLineAndExitCodeTwo)
         EXPECT_EQ(result.exitCode, 2) << bad[0];
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
-    for (const std::string& out : {"picture.bmp", "picture"}) {
+    // A raw image is the map image: one pixel per cell and no overlays.
+    const std::vector<std::vector<std::string>> rawCases = {
+        {"--zoom", "64"},
+        {"--show", "ShowMap,ShowGrid"},
+        {"--show", "ShowRegions"},
+        {"--show", "ShowDynItems,ShowMap"},
+        {"--map", s_folder->FilePath("raw.scp")},
+    };
+    s_folder->WriteFile("raw.scp", "[EOF]\n");
+    for (const auto& bad : rawCases) {
+        CToolResult result = Render("0,0,8,8", "bad.raw", bad);
+        EXPECT_EQ(result.exitCode, 2) << bad[0] << " " << bad[1];
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(".png"), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(s_folder->FileExists("bad.raw"));
+    for (const char* out : {"picture.bmp", "picture"}) {
         CToolResult result = Render("0,0,8,8", out);
         EXPECT_EQ(result.exitCode, 2) << out;
     }
