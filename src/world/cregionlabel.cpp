@@ -60,8 +60,13 @@ bool CRegionLabel::LoadKey(CScript& script)
     }
     if (GetKeyPart(key) != RP_EXTRA)
         return LoadRegionKey(FindRegionKey(key), script);
-    // Held with exactly the text read (the weather keys among them).
-    m_ExtraKeys.SetKeyText(key, script.GetArgs());
+    // Held with exactly the text read (the weather keys among them). A key without a value is not
+    // held (its line is still written back as read).
+    const char* args = script.GetArgs();
+    if (*args == '\0')
+        m_ExtraKeys.SetKeyValue(key, args);
+    else
+        m_ExtraKeys.SetKeyText(key, args);
     return false;
 }
 

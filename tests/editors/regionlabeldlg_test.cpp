@@ -317,7 +317,9 @@ TEST_F(RegionDialog, ExtraTagsAreAppliedOrRefusedLineByLine)
         const size_t start = saved.find("[AREA Town]");
         const size_t end = saved.find('[', start + 1);
         const std::string section = saved.substr(start, end - start);
-        EXPECT_NE(section.find("GROUP=Towns\r\n" + c.saved), std::string::npos) << section;
+        // A save writes the region's lines in place, so each key is looked for on its own line.
+        for (size_t from = 0, to; (to = c.saved.find("\r\n", from)) != std::string::npos; from = to + 2)
+            EXPECT_NE(section.find("\r\n" + c.saved.substr(from, to - from + 2)), std::string::npos) << section;
     }
 }
 

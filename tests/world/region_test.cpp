@@ -166,10 +166,9 @@ TEST_F(RegionKeys, UnknownKeysAreHeldWithoutAMessage)
     EXPECT_STREQ(keys[2]->GetValStr(), "w") << "a key differing in case replaces the value";
     EXPECT_STREQ(keys[3]->GetValStr(), "5") << "the text read, not a number";
     LoadKeys(region, {{"TAG.n", ""}, {"TAG.HOME", "2065,1377"}, {"TAG.LEVEL", "10"}});
-    ASSERT_EQ(keys.GetCount(), 6) << "an empty value is held too";
+    ASSERT_EQ(keys.GetCount(), 5) << "an empty value removes the key";
     EXPECT_STREQ(keys[3]->GetValStr(), "2065,1377");
     EXPECT_STREQ(keys[4]->GetValStr(), "10");
-    EXPECT_STREQ(keys[5]->GetValStr(), "");
 }
 
 TEST_F(RegionKeys, NamesMatchWithoutRegardToCase)
