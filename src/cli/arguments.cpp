@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include "cli/commands.h"
+#include "clientdata/clientfilenotes.h"
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
@@ -51,5 +52,6 @@ int OpenClientFolder(const char* command, const std::string& dir)
     } catch (const CVornError&) {
         // A broken patch file: the map is read without patches, as the program does.
     }
+    LogClientFileNotes();
     return 0;
 }
