@@ -114,7 +114,8 @@ bool CUopContainer::Read(const CGFile& file, std::string& error)
             return fail("the table" + At(tableOffset) + " claims " + std::to_string(count) +
                         " entries, more than fit in the file");
         table.resize(size_t(count) * ENTRY_SIZE);
-        if (file.ReadAt(tableOffset + TABLE_HEADER_SIZE, table.data(), int(table.size())) != int(table.size()))
+        if (count > 0 &&
+            file.ReadAt(tableOffset + TABLE_HEADER_SIZE, table.data(), int(table.size())) != int(table.size()))
             return fail("the table" + At(tableOffset) + " cannot be read");
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* record = table.data() + size_t(i) * ENTRY_SIZE;

@@ -83,7 +83,8 @@ const std::vector<uint8_t>* CUopMapFile::Inflated(size_t part) const
         return &data;
     const CUopContainer::CEntry& entry = m_parts[part];
     std::vector<uint8_t> packed(entry.dwCompressedLength);
-    if (m_pFile->ReadAt(entry.iDataOffset, packed.data(), int(packed.size())) != int(packed.size()))
+    if (packed.empty() ||
+        m_pFile->ReadAt(entry.iDataOffset, packed.data(), int(packed.size())) != int(packed.size()))
         return nullptr;
     std::vector<uint8_t> plain(entry.dwLength);
     uLongf length = uLongf(plain.size());
