@@ -15,6 +15,7 @@ import programimages  # noqa: E402
 
 RESOURCES = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFIX = "/talmormap"
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def write(relative, canvas, files):
@@ -37,6 +38,11 @@ def main():
         write("toolbar/%s.png" % name, canvas, files)
     for number, _name, canvas in classicons.class_icons():
         write("classicons/%d.png" % (1000 + number), canvas, files)
+    # The desktop's icon theme gets the program icon at the usual sizes; they are installed, not
+    # compiled in.
+    installed = []
+    for size in HICOLOR_SIZES:
+        write("hicolor/%dx%d/apps/talmormap.png" % (size, size), programimages.app_icon(size), installed)
 
     lines = ["<!DOCTYPE RCC>", '<RCC version="1.0">', '  <qresource prefix="%s">' % PREFIX]
     lines += ["    <file>%s</file>" % f for f in files]

@@ -40,6 +40,10 @@ int main(int argc, char** argv)
         PrintUsage(stdout);
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("talmormap-tool %s\n", TM_VERSION);
+        return 0;
+    }
     if (argc >= 2) {
         for (const CCommand& command : kCommands) {
             if (std::strcmp(argv[1], command.name) == 0)
