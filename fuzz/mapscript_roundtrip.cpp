@@ -1,17 +1,21 @@
-// Any bytes as a map script: loading never fails once the file opens, and saving reaches a fixed
-// point. Load, save (S1), load S1, save (S2), load S2, save (S3): S3 equals S1 byte for byte (the
-// region order flips with every save, so the period is two), and S1 holds every record and section
-// the input kept.
+// Any bytes as a map script: loading never fails once the file opens, a save of a loaded save is
+// the same file (load, save S1, load S1, save S2: S2 equals S1 byte for byte), and S1 keeps every
+// line the input held: each section header, key line and comment line the reader meets comes back
+// as it was read, and what follows "[EOF]" comes back whole.
 #include "foundation/ceventlog.h"
+#include "script/cscript.h"
 #include "world/cworldmodel.h"
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,18 +26,25 @@ public:
     int OutputText(int, const char*) override { return 0; }
 };
 
-const std::string& Folder()
+// A folder for the three files, removed at exit; in memory where the system offers it, since
+// every save flushes its file to disk.
+struct CWorkFolder
 {
-    static std::string folder = [] {
-        // A memory file system where there is one: every save flushes its file to disk.
+    CWorkFolder()
+    {
         std::string pattern =
             access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-mapscript-XXXXXX" : "/tmp/fuzz-mapscript-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
-        return pattern;
-    }();
-    return folder;
-}
+        path = pattern;
+    }
+    ~CWorkFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
 
 std::string ReadFile(const std::string& path)
 {
@@ -41,23 +52,58 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// How many records and sections of each kind the loaded map script holds.
-std::string Counts()
+// Every line the reader meets, with its comment, counted; and the text after "[EOF]".
+struct CLines
 {
-    return std::to_string(g_World.m_RegionList.GetCount()) + " " +
-           std::to_string(g_World.m_GroupList.GetCount()) + " " + std::to_string(g_World.GetTeleportCount()) +
-           " " + std::to_string(g_World.m_MoonGates.GetCount()) + " " +
-           std::to_string(g_World.m_LocationList.GetCount()) + " " +
-           std::to_string(g_World.m_OtherSections.GetCount());
+    std::map<std::string, int> lines;
+    std::string afterEnd;
+};
+
+void Count(CLines& lines, const CGString& gathered)
+{
+    std::string_view text = gathered.View();
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty())
+            ++lines.lines[std::string(line)];
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
 }
 
-// Loads the file and saves it to `out`; answers the saved bytes and the counts of what was loaded.
-std::string LoadAndSave(const std::string& in, const std::string& out, std::string& counts)
+CLines ReadLines(const std::string& path)
 {
-    if (!g_World.LoadMapScript(in.c_str()) || !g_World.SaveMapScript(out.c_str()))
+    CLines lines;
+    CScript script;
+    if (!script.Open(path.c_str()))
         std::abort();
-    counts = Counts();
-    return ReadFile(out);
+    script.SetKeepComments(true);
+    CGString gathered;
+    auto countLine = [&] {
+        script.TakeComments(gathered);
+        Count(lines, gathered);
+        ++lines.lines[std::string((script.GetLineText() + script.GetLineComment()).View())];
+    };
+    while (script.SeekNextSection()) {
+        countLine();
+        while (script.ReadKeyLine())
+            countLine();
+    }
+    script.TakeComments(gathered);
+    Count(lines, gathered);
+    if (CompareNoCase(script.GetKey(), "EOF") == 0) {
+        ++lines.lines[std::string((script.GetLineText() + script.GetLineComment()).View())];
+        CGString rest;
+        script.ReadRest(rest);
+        lines.afterEnd = rest.View();
+    }
+    return lines;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
 }
 
 } // namespace
@@ -65,20 +111,26 @@ std::string LoadAndSave(const std::string& in, const std::string& out, std::stri
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CSilentLog s_log;
+    static CWorkFolder s_folder;
     g_pLog = &s_log;
-    const std::string input = Folder() + "/in.scp";
+    const std::string input = s_folder.path + "/in.scp";
+    const std::string first = s_folder.path + "/s1.scp";
+    const std::string second = s_folder.path + "/s2.scp";
     {
         std::FILE* file = std::fopen(input.c_str(), "wb");
         if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
             std::abort();
     }
-    std::string inputCounts;
-    std::string s1Counts;
-    std::string s2Counts;
-    std::string s1 = LoadAndSave(input, Folder() + "/s1.scp", inputCounts);
-    LoadAndSave(Folder() + "/s1.scp", Folder() + "/s2.scp", s1Counts);
-    std::string s3 = LoadAndSave(Folder() + "/s2.scp", Folder() + "/s3.scp", s2Counts);
-    if (s3 != s1 || s1Counts != inputCounts || s2Counts != inputCounts)
-        std::abort();
+    Check(g_World.LoadMapScript(input.c_str()) && g_World.SaveMapScript(first.c_str()));
+    Check(g_World.LoadMapScript(first.c_str()) && g_World.SaveMapScript(second.c_str()));
+    Check(ReadFile(second) == ReadFile(first));
+
+    CLines read = ReadLines(input);
+    CLines saved = ReadLines(first);
+    for (const auto& [line, count] : read.lines) {
+        auto found = saved.lines.find(line);
+        Check(found != saved.lines.end() && found->second >= count);
+    }
+    Check(saved.afterEnd == read.afterEnd);
     return 0;
 }

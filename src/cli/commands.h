@@ -10,7 +10,7 @@ int RunRender(int argc, char** argv);
 int RunSearch(int argc, char** argv);
 
 // The arguments of each command, as the usage lines show them.
-inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT]";
+inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT] [--verbose]";
 inline constexpr const char* DEMO_USAGE = "demo DIR [--big] [--uop]";
 inline constexpr const char* RENDER_USAGE =
     "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--map MAPSCRIPT] [--world WORLDSCRIPT] "

@@ -55,40 +55,73 @@ TEST(CheckCommand, DemoScriptsLoadCleanlyAndSaveToAFixedPoint)
         std::regex_match(first.out, counts,
                          std::regex("regions (\\d+), groups (\\d+), teleporters (\\d+), moongates (\\d+), "
                                     "locations (\\d+), other sections (\\d+), items (\\d+), characters "
-                                    "(\\d+)\n")))
+                                    "(\\d+)\nmap script: no problems; world script: no problems\n")))
         << first.out;
     for (size_t i = 1; i < counts.size(); ++i)
         EXPECT_GT(std::stoi(counts[i]), 0) << "the demo has every kind of record, count " << i;
 
-    // Load and save twice more: the region order flips with every save, so S3 equals S1.
+    // A save of a loaded save is the same file, and holds every section of the script read.
     CToolResult second = RunTool({"check", out.FilePath("s1.scp"), "--save", out.FilePath("s2.scp")});
-    CToolResult third = RunTool({"check", out.FilePath("s2.scp"), "--save", out.FilePath("s3.scp")});
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    ASSERT_EQ(third.exitCode, 0) << third.err;
     std::string s1 = out.ReadFile("s1.scp");
     ASSERT_FALSE(s1.empty());
-    EXPECT_TRUE(s1 == out.ReadFile("s3.scp"));
+    EXPECT_TRUE(s1 == out.ReadFile("s2.scp"));
     EXPECT_EQ(HeldSections(s1), HeldSections(ReadWholeFile(map))) << "every section read is written";
     EXPECT_EQ(second.out.substr(0, second.out.find(", items")),
               first.out.substr(0, first.out.find(", items")));
 }
 
-TEST(CheckCommand, LoggedProblemsAndAMissingEndGiveExitCode1)
+TEST(CheckCommand, ProblemsOfEitherScriptGiveExitCode1AndASummaryByKind)
 {
     CTempDir dir;
-    std::string map = dir.WriteFile("map.scp", "[TELEPORTERS]\n5,5=6,6\n5,5,9=7,7\n[AREA A]\nRECT=0,0,9,9\n");
+    std::string map = dir.WriteFile("map.scp", "[TELEPORTERS]\n5,5=6,6\n5,5,9=7,7\n6,6,9=7,7\n6,6=7,7\n"
+                                               "[AREA A]\nRECT=0,0,9,9\n[AREA B]\nRECT=0,0,9,9\n");
     CToolResult logged = RunTool({"check", map});
     EXPECT_EQ(logged.exitCode, 1);
-    EXPECT_EQ(logged.err, "Conflicting teleport 5,5,9!\n");
-    EXPECT_EQ(logged.out,
-              "regions 1, groups 0, teleporters 1, moongates 0, locations 0, other sections 0, items 0, "
-              "characters 0\n");
+    EXPECT_EQ(logged.err, "Conflicting teleport 5,5,9!\nConflicting teleport 6,6!\n"
+                          "Conflicting region! 'B' RECT=0,0,9,9 with 'A'\n");
+    EXPECT_EQ(logged.out, "regions 2, groups 0, teleporters 2, moongates 0, locations 0, other sections 0, "
+                          "items 0, characters 0\n"
+                          "map script: 3 problems (2 x Conflicting teleport, 1 x Conflicting region!)\n");
 
+    // A clean map script with a world script that lacks its end: the world script's problem.
     std::string clean = dir.WriteFile("clean.scp", "[AREA A]\nRECT=0,0,9,9\n");
     std::string cut = dir.WriteFile("cut.scp", "[WORLDCHAR 1]\nSERIAL=1\nP=5,5\n");
     CToolResult noEnd = RunTool({"check", clean, "--world", cut});
     EXPECT_EQ(noEnd.exitCode, 1);
-    EXPECT_NE(noEnd.out.find("characters 1"), std::string::npos) << noEnd.out;
+    EXPECT_EQ(noEnd.err, "World Load Fail (No EOF): the world script does not end with [EOF]\n");
+    EXPECT_NE(noEnd.out.find("characters 1\n"), std::string::npos) << noEnd.out;
+    EXPECT_NE(noEnd.out.find("\nmap script: no problems; world script: 1 problem (1 x World Load Fail (No EOF))\n"),
+              std::string::npos)
+        << noEnd.out;
+}
+
+TEST(CheckCommand, UndefinedKeywordsAreGroupedNotesUnlessVerbose)
+{
+    CTempDir dir;
+    std::string map = dir.WriteFile("map.scp", "[AREA A]\nRECT=0,0,9,9\n");
+    std::string world;
+    const char* keys[] = {"SKILL1", "SKILL2", "STR", "DEX", "INT", "FAME", "KARMA", "TITLE2", "MANA", "STAM"};
+    for (int i = 0; i < 3; ++i) {
+        world += "[WORLDCHAR 1]\nSERIAL=" + std::to_string(i + 1) + "\nP=5,5\n";
+        for (const char* key : keys)
+            world += std::string(key) + "=1\n";
+    }
+    std::string worldPath = dir.WriteFile("world.scp", world + "skill1=2\n[EOF]\n");
+    CToolResult grouped = RunTool({"check", map, "--world", worldPath});
+    EXPECT_EQ(grouped.exitCode, 0) << "notes are no problem";
+    EXPECT_EQ(grouped.err, "31 x Undefined keyword (10 distinct keys: SKILL1, SKILL2, STR, DEX, INT, FAME, "
+                           "KARMA, TITLE2, ...)\n");
+    EXPECT_NE(grouped.out.find("\nmap script: no problems; world script: no problems, 31 notes "
+                               "(31 x Undefined keyword)\n"),
+              std::string::npos)
+        << grouped.out;
+
+    CToolResult verbose = RunTool({"check", map, "--world", worldPath, "--verbose"});
+    EXPECT_EQ(verbose.exitCode, 0);
+    EXPECT_EQ(std::count(verbose.err.begin(), verbose.err.end(), '\n'), 31);
+    EXPECT_EQ(verbose.err.rfind("Undefined keyword 'skill1'\n"), verbose.err.size() - 27) << verbose.err;
+    EXPECT_EQ(verbose.out, grouped.out);
 }
 
 TEST(CheckCommand, BadArgumentsAndFilesGiveExitCode2)
@@ -99,7 +132,7 @@ TEST(CheckCommand, BadArgumentsAndFilesGiveExitCode2)
         {"check"},
         {"check", map, "--world"},
         {"check", map, "--save", ""},
-        {"check", map, "--verbose"},
+        {"check", map, "--verbos"},
         {"check", map, map},
         {"check", dir.FilePath("absent.scp")},
         {"check", map, "--world", dir.FilePath("absent.scp")},

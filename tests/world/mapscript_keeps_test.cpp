@@ -22,13 +22,17 @@ std::string SavedBody(const std::string& saved)
     return text;
 }
 
+// The region of that name; a region of no document (and a failure) when there is none.
 CRegionLabel* Region(const char* name)
 {
     for (CRegionLabel* region = g_World.GetRegionHead(); region != nullptr; region = region->GetNext()) {
         if (std::strcmp(region->GetName(), name) == 0)
             return region;
     }
-    return nullptr;
+    ADD_FAILURE() << "no region " << name;
+    static CRegionLabel s_none(REGTYPE_AREA, "none");
+    s_none.AddRectChecked(CGRect(0, 0, 1, 1));
+    return &s_none;
 }
 
 struct CGoldenCase
@@ -94,7 +98,7 @@ TEST_F(MapScriptKeeps, GoldenPairs)
          {"Region 'Town' FLAGS=0x4000 reads as 0: hexadecimal is written with a leading zero (04000)\n"}},
         {"only ASCII white space is trimmed: byte 0xA0 is a letter",
          "\n[AREA Zlat\xa0]\nRECT=0,0,5,5\nTAG.x=\xa0value\xa0\n",
-         [] { ASSERT_NE(Region("Zlat\xa0"), nullptr); Region("Zlat\xa0")->SetType(REGTYPE_ROOM); },
+         [] { Region("Zlat\xa0")->SetType(REGTYPE_ROOM); },
          "\n[ROOM Zlat\xa0]\nRECT=0,0,5,5\nTAG.x=\xa0value\xa0\n", {}},
         {"the map plane stays when P is missing or does not read",
          "\n[AREA Cellar]\nMAPPLANE=2\nRECT=0,0,10,10\n\n[AREA Attic]\nMAPPLANE=3\nP=bad\nRECT=0,0,10,10\n",
@@ -189,4 +193,134 @@ TEST_F(MapScriptKeeps, HostileTextTypedIntoTheProgramReadsBackAsCleaned)
     EXPECT_EQ(g_World.FindTeleport(CPointMap(10, 10))->GetName(), "Door [ROOM x]");
     EXPECT_EQ(g_World.GetTeleportCount(), 1);
     EXPECT_EQ(SaveMap("again.scp"), first);
+}
+
+namespace {
+
+// A hand-kept shard script of 600 regions in the spirit of the real ones: comment blocks and end of
+// line comments, regions on map planes, weather keys, tags with numbers and commas, repeated
+// events, six-number rectangles, trigger parts, and other sections between the regions.
+std::string ShardScript()
+{
+    std::string text = "// Shard map script, kept by hand since the first season\n// do not reorder\n\n";
+    for (int i = 0; i < 600; ++i) {
+        int x = (i % 40) * 150;
+        int y = (i / 40) * 250;
+        std::string name = (i % 7 == 0 ? "Dungeon level " : "Town ") + std::to_string(i);
+        if (i % 10 == 0)
+            text += "// ---- block " + std::to_string(i / 10) + " ----\n";
+        text += std::string(i % 5 == 0 ? "[ROOM " : "[AREA ") + name + "]" + (i % 9 == 0 ? " // old name" : "") + "\n";
+        text += "RECT=" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + 100) + "," +
+                std::to_string(y + 200) + (i % 4 == 0 ? "   // main" : "") + "\n";
+        if (i % 6 == 0)
+            text += "RECT=" + std::to_string(x + 1) + " " + std::to_string(y + 1) + " 0 " +
+                    std::to_string(x + 5) + " " + std::to_string(y + 5) + " 0\n";
+        if (i % 7 == 0)
+            text += "MAPPLANE=" + std::to_string(1 + i % 3) + "\n";
+        else if (i % 3 == 0)
+            text += "P=" + std::to_string(x + 50) + "," + std::to_string(y + 50) + ",0," + std::to_string(i % 4) + "\n";
+        if (i % 2 == 0)
+            text += "// rules\nFLAGS=0" + std::to_string(4000 + i % 8) + "\n";
+        if (i % 11 == 0)
+            text += "GUARDED\nMAGIC=0\n";
+        text += "GROUP=Group " + std::to_string(i % 13) + "\n";
+        text += "TAG.HOME=" + std::to_string(2000 + i) + "," + std::to_string(1300 + i) + "\nTAG.LEVEL=" +
+                std::to_string(i % 30) + "\n";
+        if (i % 3 == 0)
+            text += "RAINCHANCE=" + std::to_string(i % 100) + "\nCOLDCHANCE=0" + std::to_string(i % 50) +
+                    "\nTYPE=w_" + std::to_string(i % 4) + "\n";
+        text += "EVENTS=e_region\nEVENTS=e_" + std::to_string(i % 5) + "\nTITLE=\n";
+        if (i % 8 == 0)
+            text += "ON=@Enter\nSAY Welcome to " + name + " // greeting\n";
+        if (i % 50 == 49) {
+            text += "\n[TELEPORTERS]\n// doors of block " + std::to_string(i / 50) + "\n";
+            for (int t = 0; t < 25; ++t)
+                text += std::to_string(x + t + 1) + "," + std::to_string(y + 1) + ",0=" + std::to_string(x + t + 1) +
+                        "," + std::to_string(y + 220) + ",5=door " + std::to_string(t) + "\n";
+            text += "\n[LOCATION " + std::to_string(i) + "]\nPOINT=" + std::to_string(x) + "," + std::to_string(y) +
+                    "\nDESCRIPTION=Square " + std::to_string(i) + "\n";
+            text += "\n[SPEECH s" + std::to_string(i) + "]\nON=hello // greeting\nSAY hello\n";
+        }
+        text += "\n";
+    }
+    text += "[MOONGATES]\n1336,1997,0=East Shrine\n\n// end of the regions\n[EOF]\nnotes after the end\n";
+    return text;
+}
+
+// What the README says a save of an untouched script changes: the banner in front, CR LF line
+// ends, one blank line before each section header (above the comment lines that lead to it) and
+// no other blank line, but for the one after the text before the first section.
+std::string AsTheReadmeSaysASaveWritesIt(const std::string& input, const std::string& banner)
+{
+    std::string out = banner;
+    std::string comments;
+    bool preamble = true;
+    for (size_t start = 0; start < input.size();) {
+        size_t end = input.find('\n', start);
+        std::string line = input.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) {
+            if (preamble)
+                out += comments;
+            comments.clear();
+            preamble = false;
+        } else if (line.rfind("//", 0) == 0) {
+            comments += line + "\r\n";
+        } else {
+            if (line[0] == '[')
+                out += "\r\n";
+            out += comments + line + "\r\n";
+            comments.clear();
+            if (line == "[EOF]")
+                return out + input.substr(start, input.find('\n', start) - start) + "\r\n";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(MapScriptKeeps, ASixHundredRegionScriptComesBackAsWritten)
+{
+    std::string input = ShardScript();
+    ASSERT_TRUE(LoadMap(input));
+    EXPECT_EQ(g_World.m_RegionList.GetCount(), 600);
+    std::string first = SaveMap("first.scp");
+    ASSERT_TRUE(g_World.LoadMapScript(m_dir.FilePath("first.scp").c_str()));
+    std::string second = SaveMap("second.scp");
+    EXPECT_TRUE(second == first) << "a save of a loaded save is the same file";
+
+    std::string banner = first.substr(0, first.find("//\r\n\r\n") + 6);
+    std::string expected = AsTheReadmeSaysASaveWritesIt(input, banner);
+    // Compared line by line, so that a failure names the first line that differs.
+    std::vector<std::string> want;
+    std::vector<std::string> got;
+    for (auto [text, lines] : {std::pair{&expected, &want}, std::pair{&first, &got}}) {
+        for (size_t start = 0; start < text->size();) {
+            size_t end = text->find("\r\n", start);
+            lines->push_back(text->substr(start, end - start));
+            start = end + 2;
+        }
+    }
+    for (size_t i = 0; i < want.size() && i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+
+    // One changed rectangle is one changed line.
+    CRegionLabel* region = Region("Town 123");
+    region->GetRect(0) = CGRect(10, 10, 20, 20);
+    std::string changed = SaveMap("changed.scp");
+    std::vector<std::string> changedLines;
+    for (size_t start = 0; start < changed.size();) {
+        size_t end = changed.find("\r\n", start);
+        changedLines.push_back(changed.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(changedLines.size(), got.size());
+    std::vector<std::string> differing;
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (changedLines[i] != got[i])
+            differing.push_back(got[i] + " -> " + changedLines[i]);
+    }
+    EXPECT_EQ(differing, std::vector<std::string>{"RECT=450,750,550,950 -> RECT=10,10,20,20"});
 }
