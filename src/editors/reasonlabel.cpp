@@ -4,7 +4,6 @@ CReasonLabel::CReasonLabel(int fieldId, QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("reason%1").arg(fieldId));
     setWordWrap(true);
-    setForegroundRole(QPalette::BrightText);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
     setPalette(colours);

@@ -7,6 +7,7 @@
 #include "paint/coretext.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -159,6 +160,11 @@ TEST_F(HostileText, RefusalsAreShownBesideTheField)
         OkInRegionDialog(c.field, c.text);
         EXPECT_TRUE(m_regionDialog.isVisible());
         EXPECT_TRUE(Reason(m_regionDialog, c.field).contains(QLatin1String(c.says))) << Reason(m_regionDialog, c.field).toStdString();
+        // Readable: its text stands out from the window's background, in a colour of its own.
+        auto* label = m_regionDialog.findChild<QLabel*>(QStringLiteral("reason%1").arg(c.field));
+        const QColor text = label->palette().color(label->foregroundRole());
+        EXPECT_GT(std::abs(text.lightness() - label->palette().color(label->backgroundRole()).lightness()), 100);
+        EXPECT_NE(text, m_regionDialog.palette().color(QPalette::WindowText));
         m_regionDialog.hide();
     }
 }
