@@ -40,6 +40,9 @@ void CRegionProperties::SetExtraKeys(CRegionLabel& region, const CExtraKeyList& 
 {
     CVarDefArray& held = region.GetExtraKeys();
     held.RemoveAll();
-    for (const CExtraKey& key : keys)
-        held.SetKeyValue(key.key.c_str(), key.value.c_str());
+    // As the reader holds them: the text as it is, a key without a value not at all.
+    for (const CExtraKey& key : keys) {
+        if (!key.value.empty())
+            held.SetKeyText(key.key.c_str(), key.value.c_str());
+    }
 }

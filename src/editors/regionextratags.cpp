@@ -4,7 +4,6 @@
 #include "editors/scripttextcheck.h"
 #include "foundation/textutil.h"
 #include "paint/coretext.h"
-#include "script/cvardefarray.h"
 #include "world/cregionlabel.h"
 
 #include <QCoreApplication>
@@ -32,20 +31,6 @@ QString CheckOwnKey(const std::string& key)
     if (key.size() >= 2 && (key[0] | 0x20) == 'o' && (key[1] | 0x20) == 'n')
         return Tr("A key beginning with \"ON\" would end the region's section when the map script "
                   "is read.");
-    return {};
-}
-
-// Why the value would not come back as typed from the region's table of keys (which may hold it
-// in another form, a number for instance).
-QString CheckStoredValue(const std::string& key, const std::string& value)
-{
-    CVarDefArray table;
-    int index = table.SetKeyValue(key.c_str(), value.c_str());
-    if (index < 0)
-        return Tr("%1: a key without a value is not kept.").arg(ToQString(key));
-    const std::string stored = table[index]->GetValStr();
-    if (stored != value)
-        return Tr("%1 would be saved as '%2'.").arg(ToQString(key), ToQString(stored));
     return {};
 }
 
@@ -82,8 +67,8 @@ bool Parse(const QString& text, CExtraKeyList& tags, QString& reason)
             why = CheckOwnKey(tag.key);
         if (why.isEmpty())
             why = ScriptTextCheck::CheckKeyValue(tag.key.c_str(), valueText, tag.value);
-        if (why.isEmpty())
-            why = CheckStoredValue(tag.key, tag.value);
+        if (why.isEmpty() && tag.value.empty())
+            why = Tr("%1: a key without a value is not kept.").arg(keyText);
         if (why.isEmpty()) {
             for (const CExtraKey& held : tags) {
                 if (CompareNoCase(held.key.c_str(), tag.key.c_str()) == 0)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -65,6 +66,7 @@ TEST_F(HostileText, EveryFieldKeepsWhatItTakes)
         std::function<void(const QString&)> type;
         std::function<std::string()> read;
         int maxLength = 0; // the field takes no more
+        bool lines = false; // a box of lines: its first line is the value
     };
     const CField fields[] = {
         {"region name", [this](const QString& s) { OkInRegionDialog(Dlg::kNameId, s); },
@@ -75,7 +77,7 @@ TEST_F(HostileText, EveryFieldKeepsWhatItTakes)
         {"DEFNAME", [this](const QString& s) { OkInRegionDialog(Dlg::kDefNameId, s); },
          [] { return Town()->GetDefName().Str(); }},
         {"extra tag value", [this](const QString& s) { OkInRegionDialog(Dlg::kExtraTagsId, s); },
-         [] { return ExtraTagValue(*Town()); }},
+         [] { return ExtraTagValue(*Town()); }, 0, true},
         {"region renamed in the tree",
          [this](const QString& s) {
              m_tree.show();
@@ -133,7 +135,9 @@ TEST_F(HostileText, EveryFieldKeepsWhatItTakes)
                 continue;
             }
             const std::string held = field.read();
-            const QString taken = field.maxLength > 0 ? text.left(field.maxLength) : text;
+            QString taken = field.maxLength > 0 ? text.left(field.maxLength) : text;
+            if (field.lines)
+                taken = taken.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
             EXPECT_EQ(held, FromQString(taken.trimmed())) << "taken as typed, without the blanks at its ends";
             ASSERT_TRUE(LoadMap(SaveMap()));
             EXPECT_EQ(field.read(), held) << "reads back unchanged";

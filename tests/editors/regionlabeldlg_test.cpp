@@ -286,40 +286,38 @@ TEST_F(RegionDialog, ExtraTagsAreAppliedOrRefusedLineByLine)
     {
         QString text;
         bool refused;
-        std::string saved; // the region's own keys as saved, when taken
+        CExtraKeyList reloaded; // the region's own keys after a save and a load, when taken
     };
     const CCase cases[] = {
-        {QStringLiteral("EVENTS=e_town\nTAG.MAYOR=Bob\n"), false, "TAG.MAYOR=Bob\r\nEVENTS=e_town\r\n"},
-        {QStringLiteral("\n  TAG.x = spaced  \n\n"), false, "TAG.x=spaced\r\n"},
-        {QStringLiteral("RECT=1,1,2,2"), true, ""},
-        {QStringLiteral("GROUP=Other"), true, ""},
-        {QStringLiteral("DEFNAME.x=abc"), true, ""},
-        {QStringLiteral("ONTRIGGER=x"), true, ""},
-        {QStringLiteral("TAG.a=1\nTAG.A=2"), true, ""},
-        {QStringLiteral("TAG.note=see // here"), true, ""},
-        {QStringLiteral("my key=1"), true, ""},
-        {QStringLiteral("=novalue"), true, ""},
+        {QStringLiteral("EVENTS=e_town\nTAG.MAYOR=Bob\n"), false, {{"EVENTS", "e_town"}, {"TAG.MAYOR", "Bob"}}},
+        {QStringLiteral("\n  TAG.x = spaced  \n\n"), false, {{"TAG.x", "spaced"}}},
+        {QStringLiteral("TAG.n=5\nTAG.HOME=2065,1377"), false, {{"TAG.HOME", "2065,1377"}, {"TAG.n", "5"}}},
+        {QStringLiteral("TITLE="), true, {}},
+        {QStringLiteral(""), false, {}},
+        {QStringLiteral("RECT=1,1,2,2"), true, {}},
+        {QStringLiteral("GROUP=Other"), true, {}},
+        {QStringLiteral("DEFNAME.x=abc"), true, {}},
+        {QStringLiteral("ONTRIGGER=x"), true, {}},
+        {QStringLiteral("TAG.a=1\nTAG.A=2"), true, {}},
+        {QStringLiteral("TAG.note=see // here"), true, {}},
+        {QStringLiteral("my key=1"), true, {}},
+        {QStringLiteral("=novalue"), true, {}},
     };
     for (const CCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         ASSERT_TRUE(LoadMap(kEditorWorld));
-        CRegionLabel* town = FindRegion("Town");
-        m_regionDialog.ShowRegion(town);
+        m_regionDialog.ShowRegion(FindRegion("Town"));
         ExtraTags()->setPlainText(c.text);
         Click(m_regionDialog, Dlg::kOkId);
-        EXPECT_EQ(m_regionDialog.isVisible(), c.refused) << c.text.toStdString();
-        EXPECT_EQ(!Reason(m_regionDialog, Dlg::kExtraTagsId).isEmpty(), c.refused) << c.text.toStdString();
+        EXPECT_EQ(m_regionDialog.isVisible(), c.refused);
+        EXPECT_EQ(!Reason(m_regionDialog, Dlg::kExtraTagsId).isEmpty(), c.refused);
         if (c.refused) {
             EXPECT_EQ(ExtraTags()->toPlainText(), c.text) << "the user's text stays";
             EXPECT_TRUE(Reason(m_regionDialog, Dlg::kExtraTagsId).startsWith(QStringLiteral("Line ")));
             continue;
         }
-        const std::string saved = SaveMap();
-        const size_t start = saved.find("[AREA Town]");
-        const size_t end = saved.find('[', start + 1);
-        const std::string section = saved.substr(start, end - start);
-        // A save writes the region's lines in place, so each key is looked for on its own line.
-        for (size_t from = 0, to; (to = c.saved.find("\r\n", from)) != std::string::npos; from = to + 2)
-            EXPECT_NE(section.find("\r\n" + c.saved.substr(from, to - from + 2)), std::string::npos) << section;
+        ASSERT_TRUE(LoadMap(SaveMap()));
+        EXPECT_EQ(CRegionProperties::TakeExtraKeys(*FindRegion("Town")), c.reloaded);
     }
 }
 
