@@ -33,6 +33,7 @@ inline constexpr int SaveVerData = 208;
 inline constexpr int Exit = 210;
 inline constexpr int ImportScriptToVerData = 211;
 inline constexpr int OpenMapScriptMask = 212;
+inline constexpr int ExportPicture = 213;
 
 // Edit menu and the view's pop-up menu.
 inline constexpr int AddRoomRegion = 220;

@@ -151,6 +151,7 @@ void CMainFrame::CreateMenus()
         {"Save VerData", Cmd::SaveVerData},
         {nullptr, kSeparator},
         {"Import Script to VerData...", Cmd::ImportScriptToVerData},
+        {"Export Picture...", Cmd::ExportPicture},
         {nullptr, kSeparator},
         {"&Print...\tCtrl+P", Cmd::FilePrint},
         {"Print Pre&view", Cmd::FilePrintPreview},

@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/commandline.h"
+#include "app/exportpicture.h"
 #include "app/mainframe.h"
 #include "app/settingsstore.h"
 #include "app/viewcontrolslink.h"
@@ -182,6 +183,10 @@ void CVornMapApp::RegisterCommands()
     CMainFrame& frame = *m_pMainFrame;
     frame.SetCommandHandler(Cmd::FileNew, [this]() { OnFileNew(); });
     frame.SetCommandHandler(Cmd::ViewControls, [this]() { OnViewControls(); });
+    frame.SetCommandHandler(Cmd::ExportPicture, [this]() {
+        if (CVornMapView* view = GetView())
+            ExportPicture(*view, m_pMainFrame.get());
+    });
     // The save commands are enabled by their change flags.
     frame.SetCommandHandler(
         Cmd::SaveMapScript, [this]() { m_pDocument->OnSaveMapScript(); },

@@ -6,9 +6,7 @@
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
 #include "paint/classiconlist.h"
-#include "paint/displaylistpainter.h"
-#include "paint/mapimagepresenter.h"
-#include "render/displaylist.h"
+#include "paint/mappicture.h"
 #include "render/mapimagefill.h"
 #include "render/mapviewstate.h"
 #include "render/overlaybuilder.h"
@@ -18,10 +16,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A picture larger than this is refused rather than half-allocated.
-constexpr int MAX_PICTURE_SIDE = 32767;
-constexpr int64_t MAX_PICTURE_PIXELS = int64_t(1) << 27;
 
 struct CShowSetting
 {
@@ -178,21 +170,19 @@ int ParseArguments(int argc, char** argv, CRenderRequest& request)
         if (!request.mapScript.empty() || !request.worldScript.empty())
             return CommandFailure("render", "a .raw image holds the map only; use .png for --map and --world", 2);
     }
-    int zoom = request.zoom;
-    int64_t pictureWidth = int64_t(request.width) * zoom / 32;
-    int64_t pictureHeight = int64_t(request.height) * zoom / 32;
-    if (pictureWidth > MAX_PICTURE_SIDE || pictureHeight > MAX_PICTURE_SIDE ||
-        pictureWidth * pictureHeight > MAX_PICTURE_PIXELS)
+    CGRect cells(request.x, request.y, request.x + request.width, request.y + request.height);
+    if (!IsMapPictureAllowed(cells, request.zoom)) {
+        QSize size = GetMapPictureSize(cells, request.zoom);
         return CommandFailure("render",
-                              "the picture would be too large (" + std::to_string(pictureWidth) + " x " +
-                                  std::to_string(pictureHeight) +
-                                  " pixels); draw a smaller area or a lower zoom",
+                              "the picture would be too large (" + std::to_string(size.width()) + " x " +
+                                  std::to_string(size.height()) + " pixels); draw a smaller area or a lower zoom",
                               2);
+    }
     return 0;
 }
 
-// A view whose window shows the request's area from its top-left pixel on; the view's origin is the
-// area's block, so the area starts `shiftX`, `shiftY` cells into the view.
+// A view whose window shows the request's area from its top-left pixel on (for the raw image); the
+// view's origin is the area's block, so the area starts `shiftX`, `shiftY` cells into the view.
 struct CAreaView
 {
     CMapViewState view;
@@ -239,43 +229,23 @@ bool WriteRaw(const CRenderRequest& request, CAreaView& area, std::string& error
     return true;
 }
 
-// The overlays of the area, positioned from its first cell: a view state whose origin is the area's
-// own corner, which need not lie on a block edge.
-void BuildAreaOverlays(const CRenderRequest& request, CDisplayList& overlays)
+bool WritePng(const CRenderRequest& request, std::string& error)
 {
-    CMapViewState view;
-    int zoom = g_MapSettings.Zoom;
-    view.Resize(ViewSizeKind::Restored, request.width * zoom / 32, request.height * zoom / 32);
-    view.Origin = CPointMap(request.x, request.y);
-    COverlayBuilder builder(g_World);
-    builder.Build(overlays, view);
-}
-
-bool WritePng(const CRenderRequest& request, CAreaView& area, std::string& error)
-{
-    int zoom = g_MapSettings.Zoom;
-    QImage picture(request.width * zoom / 32, request.height * zoom / 32, QImage::Format_RGB32);
+    CGRect cells(request.x, request.y, request.x + request.width, request.y + request.height);
+    QSize size = GetMapPictureSize(cells, request.zoom);
+    QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull()) {
         error = "not enough memory for the picture";
         return false;
     }
     picture.fill(Qt::black);
-    CMapViewState& view = area.view;
-    CGRect cells(0, 0, view.ClientWidth, view.ClientHeight);
-    int rowBytes = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
-                                view.Origin.y, view.ViewWidth, view.ViewHeight);
-    CDisplayList overlays;
-    BuildAreaOverlays(request, overlays);
     CClassIconList icons;
     icons.Build();
-    {
-        // The area's first cell is the picture's first pixel, whatever the zoom: the image is
-        // presented from that cell, not from its block.
-        QPainter painter(&picture);
-        const uint16_t* first = view.MapImage.GetPixels() + size_t(area.shiftY) * (rowBytes / 2) + area.shiftX;
-        PresentMapImage(painter, first, CGRect(0, 0, request.width, request.height), rowBytes, zoom);
-        painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-        PaintDisplayList(painter, overlays, &icons);
+    COverlayBuilder builder(g_World);
+    if (!PaintMapPicture(picture, cells, request.zoom, builder, QFontDatabase::systemFont(QFontDatabase::GeneralFont),
+                         &icons)) {
+        error = "not enough memory for the map image";
+        return false;
     }
     if (!picture.save(QString::fromLocal8Bit(request.out.c_str()), "PNG")) {
         error = "cannot write the PNG file";
@@ -325,10 +295,15 @@ int RunRender(int argc, char** argv)
     g_MapSettings = request.settings;
     g_MapSettings.Zoom = request.zoom;
     g_MapSettings.ClipZ = request.clip;
-    CAreaView area(request);
-    if (area.view.MapImage.IsEmpty())
-        return CommandFailure("render", "not enough memory for the map image", 1);
-    bool written = request.raw ? WriteRaw(request, area, error) : WritePng(request, area, error);
+    bool written;
+    if (request.raw) {
+        CAreaView area(request);
+        if (area.view.MapImage.IsEmpty())
+            return CommandFailure("render", "not enough memory for the map image", 1);
+        written = WriteRaw(request, area, error);
+    } else {
+        written = WritePng(request, error);
+    }
     if (!written)
         return CommandFailure("render", "can't write '" + request.out + "': " + error, 1);
     return 0;

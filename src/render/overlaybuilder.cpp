@@ -27,8 +27,13 @@ void AddObjects(CDisplayList& list, const CMapViewState& view, const CGObList& o
 void COverlayBuilder::Build(CDisplayList& list, CMapViewState& view)
 {
     list.Clear();
-    if (view.MapImage.IsEmpty())
-        return;
+    if (!view.MapImage.IsEmpty())
+        BuildArea(list, view);
+}
+
+void COverlayBuilder::BuildArea(CDisplayList& list, CMapViewState& view)
+{
+    list.Clear();
     if (g_MapSettings.ShowGrid)
         AddGrid(list, view);
     const CRectMap visible = view.GetMapRect();

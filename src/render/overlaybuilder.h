@@ -25,6 +25,9 @@ public:
     // Replaces the list by the overlays of the whole view under the Show settings and remembers the
     // selection rectangle drawn as the view's FocusRect. Nothing while the view has no map image.
     void Build(CDisplayList& list, CMapViewState& view);
+    // The same for the cells the view's origin and size in cells name, whether or not it has a map
+    // image (a picture of an area is painted in parts, each with a map image of its own).
+    void BuildArea(CDisplayList& list, CMapViewState& view);
 
 private:
     static void AddGrid(CDisplayList& list, const CMapViewState& view);
