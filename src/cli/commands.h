@@ -8,6 +8,7 @@ int RunCheck(int argc, char** argv);
 int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSearch(int argc, char** argv);
+int RunClient(int argc, char** argv);
 
 // The arguments of each command, as the usage lines show them.
 inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT] [--verbose]";
@@ -15,6 +16,7 @@ inline constexpr const char* DEMO_USAGE = "demo DIR [--big] [--uop]";
 inline constexpr const char* RENDER_USAGE =
     "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--map MAPSCRIPT] [--world WORLDSCRIPT] "
     "[--zoom Z] [--clip Z] [--show LIST]";
+inline constexpr const char* CLIENT_USAGE = "client";
 inline constexpr const char* SEARCH_USAGE = "search --client-dir DIR --ids LOW[-HIGH] [--area X,Y,W,H] [--names]";
 
 // Writes "talmormap-tool COMMAND: message" as one line on standard error; answers `code`.

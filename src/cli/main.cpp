@@ -16,6 +16,7 @@ struct CCommand
 
 constexpr CCommand kCommands[] = {
     {"check", RunCheck, CHECK_USAGE},
+    {"client", RunClient, CLIENT_USAGE},
     {"demo", RunDemo, DEMO_USAGE},
     {"render", RunRender, RENDER_USAGE},
     {"search", RunSearch, SEARCH_USAGE},
