@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/exportpicture.h"
 #include "app/mainframe.h"
+#include "app/maptools.h"
 #include "app/settingsstore.h"
 #include "app/viewcontrolslink.h"
 #include "app/vornmapdoc.h"
@@ -40,6 +41,7 @@ CVornMapApp::CVornMapApp()
 
 CVornMapApp::~CVornMapApp()
 {
+    m_pTools.reset();
     m_pViewControls.reset();
     m_pMainFrame.reset();
     m_pMapDocument.reset();
@@ -91,6 +93,8 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     m_pDocument = std::make_unique<CVornMapDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
     RegisterCommands();
+    m_pTools = std::make_unique<CMapTools>(*m_pMainFrame);
+    m_pTools->RegisterCommands();
     m_pMainFrame->SetRecentFiles(m_RecentFiles);
     m_pMainFrame->RefreshActionStates();
 
@@ -100,10 +104,12 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
         AddToRecentFileList(commandLine.GetMapScript());
     }
     if (!m_pDocument->OnNewDocument()) {
+        m_pTools.reset();
         m_pMainFrame.reset();
         m_nExitCode = 1;
         return false;
     }
+    m_pTools->OnDocumentStarted();
     m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
 
     ShowMainWindow();
@@ -114,6 +120,9 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
 
 void CVornMapApp::ExitInstance()
 {
+    if (m_pTools)
+        m_pTools->OnMainWindowClosing();
+    m_pTools.reset();
     m_pViewControls.reset();
     m_pMainFrame.reset();
     if (m_bSettingsLoaded) {
@@ -235,7 +244,9 @@ void CVornMapApp::OnFileNew()
 {
     if (!SaveModified())
         return;
-    m_pDocument->OnNewDocument(); // a failure has shown its messages; the program keeps running
+    // A failure has shown its messages; the program keeps running.
+    if (m_pDocument->OnNewDocument())
+        m_pTools->OnDocumentStarted();
     m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
     if (CVornMapView* view = GetView())
         view->update();
@@ -287,6 +298,10 @@ bool CVornMapApp::IsToolWindowOpen(int id) const
     switch (id) {
     case Cmd::ViewControls:
         return m_pViewControls && m_pViewControls->isVisible();
+    case Cmd::BlockStatics:
+        return m_pTools && m_pTools->IsBlockStaticsOpen();
+    case Cmd::WorldMap:
+        return m_pTools && m_pTools->IsWorldMapOpen();
     default:
         return false; // the other tool windows come with their own commands
     }

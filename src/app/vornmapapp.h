@@ -18,6 +18,7 @@ class CMapViewCtl;
 class CVornMapDoc;
 class CVornMapView;
 class CViewControlsLink;
+class CMapTools;
 
 class CVornMapApp : public QObject
 {
@@ -65,6 +66,8 @@ public:
     // Whether the tool window of a command (243, 242, 241, 244, 252) is open.
     bool IsToolWindowOpen(int id) const;
     CMapViewCtl* GetViewControls() const { return m_pViewControls.get(); }
+    // The tile search, Block Statics, world overview and client link.
+    CMapTools* GetTools() const { return m_pTools.get(); }
     void SetZoomBar();
 
     // The recent-file list, most recent first (at most four entries).
@@ -97,4 +100,5 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CViewControlsLink> m_pViewControlsLink;
     std::unique_ptr<CMapViewCtl> m_pViewControls;
+    std::unique_ptr<CMapTools> m_pTools;
 };

@@ -2,6 +2,8 @@
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
+#include "app/maptools.h"
+#include "app/vornmapapp.h"
 #include "app/settingcommands.h"
 #include "app/vornmapapp.h"
 #include "clientdata/mapblockcache.h"
@@ -221,6 +223,15 @@ void CVornMapView::SetScrollPositions(int x, int y)
 {
     horizontalScrollBar()->setValue(x);
     verticalScrollBar()->setValue(y);
+    // The world overview's marker follows every move of the view.
+    if (CVornMapApp::Get() && CVornMapApp::Get()->GetTools())
+        CVornMapApp::Get()->GetTools()->MoveMarker();
+}
+
+void CVornMapView::SendClientPosition(const CPointMap& point)
+{
+    if (CVornMapApp::Get() && CVornMapApp::Get()->GetTools())
+        CVornMapApp::Get()->GetTools()->SendClientPosition(point);
 }
 
 void CVornMapView::SetStatusText(const char* text)

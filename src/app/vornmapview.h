@@ -66,6 +66,7 @@ protected:
     void InvalidateRect(const CGRect& pixels) override;
     void ScrollContents(int dx, int dy) override;
     void OnZoomChanged() override;
+    void SendClientPosition(const CPointMap& point) override;
 
 private:
     void OnScrollAction(ScrollAxis axis, int action);
