@@ -307,6 +307,10 @@ void CMainFrame::CreateStatusBar()
     m_pMessagePane->setObjectName(QStringLiteral("messagePane"));
     m_pMessagePane->setMinimumWidth(1);
     statusBar()->addWidget(m_pMessagePane, 1);
+    m_pNotesPane = new QLabel(this);
+    m_pNotesPane->setObjectName(QStringLiteral("clientFileNotes"));
+    m_pNotesPane->hide();
+    statusBar()->addPermanentWidget(m_pNotesPane);
     // The key-state indicators; their state is not known portably, so they are shown dimmed.
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* pane = new QLabel(QString::fromLatin1(indicator), this);
@@ -427,6 +431,21 @@ void CMainFrame::SetStatusText(const QString& text)
         return;
     m_pMessagePane->setText(text);
     m_pMessagePane->repaint();
+}
+
+void CMainFrame::ShowClientFileNotes(const std::vector<std::string>& notes)
+{
+    QStringList lines;
+    for (const std::string& note : notes)
+        lines.append(ToQString(note.c_str()));
+    m_pNotesPane->setText(lines.join(QStringLiteral("; ")));
+    m_pNotesPane->setToolTip(lines.join(QLatin1Char('\n')));
+    m_pNotesPane->setVisible(!lines.isEmpty());
+}
+
+QString CMainFrame::GetClientFileNotesText() const
+{
+    return m_pNotesPane->text();
 }
 
 void CMainFrame::SetStatusText(const char* text)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -33,6 +35,10 @@ public:
     void SetStatusText(const QString& text);
     void SetStatusText(const char* text); // core 8-bit text
     QString GetStatusText() const;
+    // The notes on the open client files (a wider map, a damaged file) in a pane of their own that
+    // stays while the files are open; hidden when there are none.
+    void ShowClientFileNotes(const std::vector<std::string>& notes);
+    QString GetClientFileNotesText() const;
 
     // "Done" when total is 0 or done >= total, otherwise "%d%%" of done * 100 / total.
     void ShowProgress(long long done, long long total);
@@ -105,4 +111,5 @@ private:
     std::map<int, QAction*> m_Actions;
     std::map<int, CCommandHandler> m_Handlers;
     QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pNotesPane = nullptr;
 };

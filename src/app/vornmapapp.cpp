@@ -111,6 +111,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     }
     m_pTools->OnDocumentStarted();
     m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
+    m_pMainFrame->ShowClientFileNotes(m_pDocument->GetClientFileNotes());
 
     ShowMainWindow();
     m_pMainFrame->GetView()->setFocus(); // the navigation keys reach the map at once
@@ -248,6 +249,7 @@ void CVornMapApp::OnFileNew()
     if (m_pDocument->OnNewDocument())
         m_pTools->OnDocumentStarted();
     m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
+    m_pMainFrame->ShowClientFileNotes(m_pDocument->GetClientFileNotes());
     if (CVornMapView* view = GetView())
         view->update();
 }

@@ -1,6 +1,7 @@
 #include "app/vornmapdoc.h"
 
 #include "app/vornmapapp.h"
+#include "clientdata/clientfilenotes.h"
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"
 #include "document/mapdocument.h"
@@ -14,6 +15,7 @@
 
 bool CVornMapDoc::OpenMapFiles()
 {
+    m_ClientFileNotes.clear();
     g_ClientFiles.CloseClientFiles();
     const int failed = g_ClientFiles.OpenClientFiles(kStartFileMask);
     if (failed != VERFILE_QTY) {
@@ -38,6 +40,7 @@ bool CVornMapDoc::OpenMapFiles()
     } catch (const CVornError&) {
         // A damaged verdata.mul only means that no patches show.
     }
+    m_ClientFileNotes = LogClientFileNotes();
     return true;
 }
 

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class CVornMapDoc
 {
 public:
@@ -40,7 +43,10 @@ public:
 
     // Whether the last document start loaded a map script.
     bool HasMapScript() const { return m_bMapScriptLoaded; }
+    // What the last document start logged about its client files (a wider map, a damaged file).
+    const std::vector<std::string>& GetClientFileNotes() const { return m_ClientFileNotes; }
 
 private:
     bool m_bMapScriptLoaded = false;
+    std::vector<std::string> m_ClientFileNotes;
 };
