@@ -36,6 +36,8 @@ def main():
     write("cursors/object.png", programimages.object_cursor(), files)
     for name, canvas in programimages.toolbar_images():
         write("toolbar/%s.png" % name, canvas, files)
+        # QIcon picks the @2x file by itself on a screen of device pixel ratio 2.
+        write("toolbar/%s@2x.png" % name, canvas.doubled(), files)
     for number, _name, canvas in classicons.class_icons():
         write("classicons/%d.png" % (1000 + number), canvas, files)
     # The desktop's icon theme gets the program icon at the usual sizes; they are installed, not

@@ -52,6 +52,13 @@ class Canvas:
         alpha = colour[3] if len(colour) == 4 else 255
         self.put(x, y, (colour[0], colour[1], colour[2], int(round(alpha * min(coverage, 1.0)))))
 
+    def doubled(self):
+        """The same picture at twice the size, each pixel a 2 x 2 square: pixel art for a screen of
+        device pixel ratio 2 that stays sharp."""
+        big = Canvas(self.width * 2, self.height * 2)
+        big.pixels = [[row[x // 2] for x in range(self.width * 2)] for row in self.pixels for _ in (0, 1)]
+        return big
+
     # --- pixel art -------------------------------------------------------------------------------
 
     def grid(self, rows, palette, x0=0, y0=0):
