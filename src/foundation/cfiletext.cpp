@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +23,38 @@ const char* CFileText::GetModeString(uint32_t flags)
 
 bool CFileText::OpenFile()
 {
-    // Binary streams: the line-end translation is done here, the same on every system.
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%sb", GetModeString(m_flags));
-    FILE* stream = std::fopen(GetFilePath(), mode);
-    if (stream == nullptr)
+    // The handle is opened as for a binary file (not blocking on a FIFO, only regular files read);
+    // the stream takes it over. Binary streams: the line-end translation is done here, the same on
+    // every system.
+    const char* mode = GetModeString(m_flags);
+    int access = O_RDONLY;
+    if (mode[0] == 'a')
+        access = O_RDWR | O_CREAT | O_APPEND;
+    else if (mode[0] == 'w')
+        access = O_WRONLY | O_CREAT | O_TRUNC;
+    int handle;
+    do {
+        handle = ::open(GetFilePath(), access | O_CLOEXEC | O_NONBLOCK, 0666);
+    } while (handle == -1 && errno == EINTR);
+    if (handle == -1)
         return false;
-    // The system lets a folder be opened for reading; it is no text file.
-    struct stat info;
-    if (::fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
+    struct stat info = {};
+    int refused = 0;
+    if (::fstat(handle, &info) != 0)
+        refused = errno;
+    else if (S_ISDIR(info.st_mode))
+        refused = EISDIR;
+    else if (access == O_RDONLY && !S_ISREG(info.st_mode))
+        refused = ERROR_NOT_REGULAR;
+    else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+        refused = errno;
+    char streamMode[8];
+    std::snprintf(streamMode, sizeof streamMode, "%sb", mode);
+    FILE* stream = refused == 0 ? ::fdopen(handle, streamMode) : nullptr;
+    if (stream == nullptr) {
+        refused = refused != 0 ? refused : errno;
+        ::close(handle);
+        errno = refused;
         return false;
     }
     m_stream = stream;

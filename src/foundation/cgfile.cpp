@@ -1,5 +1,6 @@
 #include "foundation/cgfile.h"
 
+#include "foundation/mappedfileguard.h"
 #include "foundation/textutil.h"
 
 #include <algorithm>
@@ -36,6 +37,11 @@ template <class Call> int Transfer(int length, Call call)
 CGFile::~CGFile()
 {
     CGFile::Close();
+}
+
+const char* CGFile::DescribeError(int code)
+{
+    return code == ERROR_NOT_REGULAR ? "Not a regular file" : std::strerror(code);
 }
 
 const char* CGFile::GetFileTitle() const
@@ -75,39 +81,64 @@ bool CGFile::OpenFile()
         mode = O_WRONLY;
     if (flags & OPENF_CREATE)
         mode |= O_CREAT | O_TRUNC;
+    // Not blocking: opening a FIFO would otherwise wait for the other end.
     int handle;
     do {
-        handle = ::open(m_path, mode | O_CLOEXEC, 0666);
+        handle = ::open(m_path, mode | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (handle == -1 && errno == EINTR);
     if (handle == -1)
         return false;
 
-    struct stat info;
-    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Only a regular file is read (a FIFO or a device never ends); a device may be written.
+    struct stat info = {};
+    bool reading = (mode & O_ACCMODE) == O_RDONLY;
+    int refused = 0;
+    if (::fstat(handle, &info) != 0)
+        refused = errno;
+    else if (S_ISDIR(info.st_mode))
+        refused = EISDIR;
+    else if (reading && !S_ISREG(info.st_mode))
+        refused = ERROR_NOT_REGULAR;
+    else if (::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK) != 0)
+        refused = errno;
+    if (refused != 0) {
         ::close(handle);
+        errno = refused;
         return false;
     }
     m_handle = handle;
     m_position = 0;
-    // A file opened for reading is mapped whole; one that cannot be (a pipe, say) is read directly.
-    if ((mode & O_ACCMODE) == O_RDONLY && S_ISREG(info.st_mode) && info.st_size > 0) {
+    // A file opened for reading is mapped whole; one that cannot be is read directly.
+    if (reading && info.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_SHARED, handle, 0);
         if (mapped != MAP_FAILED) {
-            m_mapped = static_cast<const uint8_t*>(mapped);
-            m_mappedSize = info.st_size;
+            m_guardSlot = CMappedFileGuard::Register(mapped, static_cast<size_t>(info.st_size));
+            if (m_guardSlot == CMappedFileGuard::NO_SLOT) {
+                ::munmap(mapped, static_cast<size_t>(info.st_size));
+            } else {
+                m_mapped = static_cast<const uint8_t*>(mapped);
+                m_mappedSize = info.st_size;
+            }
         }
     }
     return true;
 }
 
+void CGFile::Unmap()
+{
+    if (m_mapped == nullptr)
+        return;
+    CMappedFileGuard::Unregister(m_guardSlot);
+    ::munmap(const_cast<uint8_t*>(m_mapped), static_cast<size_t>(m_mappedSize));
+    m_guardSlot = CMappedFileGuard::NO_SLOT;
+    m_mapped = nullptr;
+    m_mappedSize = 0;
+}
+
 bool CGFile::CloseFile()
 {
     bool ok = true;
-    if (m_mapped != nullptr) {
-        ::munmap(const_cast<uint8_t*>(m_mapped), static_cast<size_t>(m_mappedSize));
-        m_mapped = nullptr;
-        m_mappedSize = 0;
-    }
+    Unmap();
     if ((m_flags & (OPENF_WRITE | OPENF_READWRITE)) && ::fsync(m_handle) != 0 && errno != EINVAL)
         ok = false;
     if (::close(m_handle) != 0 && errno != EINTR)
@@ -115,6 +146,16 @@ bool CGFile::CloseFile()
     m_handle = -1;
     m_position = 0;
     return ok;
+}
+
+bool CGFile::HasShrunk() const
+{
+    return m_mapped != nullptr && CMappedFileGuard::HasFaulted(m_guardSlot);
+}
+
+const uint8_t* CGFile::GetMappedData() const
+{
+    return HasShrunk() ? nullptr : m_mapped;
 }
 
 int64_t CGFile::GetPosition() const
@@ -141,13 +182,13 @@ int64_t CGFile::Seek(int64_t offset, int origin)
         from = m_position;
         break;
     case SEEK_END:
-        from = m_mappedSize;
+        from = GetLength();
         break;
     default:
         return -1;
     }
     // Positions past the end are allowed, as the system allows them; reads there find nothing.
-    if ((offset < 0 && from + offset < 0) || (offset > 0 && offset > INT64_MAX - from))
+    if (from < 0 || (offset < 0 && from + offset < 0) || (offset > 0 && offset > INT64_MAX - from))
         return -1;
     m_position = from + offset;
     return m_position;
@@ -157,25 +198,30 @@ int64_t CGFile::GetLength() const
 {
     if (!IsOpen())
         return -1;
-    if (m_mapped != nullptr)
+    if (GetMappedData() != nullptr)
         return m_mappedSize;
     struct stat info;
     if (::fstat(m_handle, &info) != 0)
         return -1;
-    return info.st_size;
+    // A shortened mapped file is read no further than the mapping, as before it shrank.
+    return m_mapped != nullptr ? std::min<int64_t>(info.st_size, m_mappedSize) : info.st_size;
 }
 
 int CGFile::ReadAt(int64_t offset, void* buffer, int length) const
 {
     if (!IsOpen() || length < 0 || offset < 0)
         return -1;
-    if (m_mapped != nullptr) {
+    if (const uint8_t* mapped = GetMappedData()) {
         if (offset >= m_mappedSize)
             return 0;
         int count = static_cast<int>(std::min<int64_t>(length, m_mappedSize - offset));
-        std::memcpy(buffer, m_mapped + offset, static_cast<size_t>(count));
-        return count;
+        std::memcpy(buffer, mapped + offset, static_cast<size_t>(count));
+        // The copy may have met pages the file lost meanwhile: then it is read again below.
+        if (!HasShrunk())
+            return count;
     }
+    if (m_mapped != nullptr)
+        length = static_cast<int>(std::clamp<int64_t>(m_mappedSize - offset, 0, length));
     return Transfer(length, [&](int done) {
         return ::pread(m_handle, static_cast<char*>(buffer) + done, static_cast<size_t>(length - done),
                        offset + done);
@@ -209,7 +255,7 @@ bool CGFile::Write(const void* buffer, int length)
 
 const uint8_t* CGFile::GetMappedSpan(int64_t offset, int64_t length) const
 {
-    if (m_mapped == nullptr || offset < 0 || length < 0 || offset > m_mappedSize ||
+    if (GetMappedData() == nullptr || offset < 0 || length < 0 || offset > m_mappedSize ||
         length > m_mappedSize - offset)
         return nullptr;
     return m_mapped + offset;

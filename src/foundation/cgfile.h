@@ -1,6 +1,9 @@
 // A binary file on an operating-system handle. Files opened for reading are memory-mapped, so the
-// many small seeks and reads of the client data readers cost memory loads, not system calls;
-// files opened for writing go straight to the handle and report every failed write and close.
+// many small seeks and reads of the client data readers cost memory loads, not system calls; a
+// mapped file that another program shortens is read through the handle from then on (see
+// CMappedFileGuard), so its readers meet a short read, never a signal. Only regular files are
+// opened for reading. Files opened for writing go straight to the handle and report every failed
+// write and close.
 #pragma once
 
 #include "foundation/cgstring.h"
@@ -21,6 +24,11 @@ inline constexpr uint32_t OPENF_SYSTEM_MASK = 0x0FFFFFFF; // the bits that reach
 class CGFile
 {
 public:
+    // The errno a failed open leaves for a file that is no regular file (a FIFO, a device).
+    static constexpr int ERROR_NOT_REGULAR = 0x7F000001;
+    // The system's text for an errno, or "Not a regular file" for ERROR_NOT_REGULAR.
+    static const char* DescribeError(int code);
+
     CGFile() = default;
     CGFile(const CGFile&) = delete;
     CGFile& operator=(const CGFile&) = delete;
@@ -33,7 +41,7 @@ public:
     uint32_t GetOpenFlags() const { return m_flags; }
 
     // With a path: close if open and take the path. Without: answer true when open, else reopen the
-    // stored path. Writes no message.
+    // stored path. Writes no message; a failed open leaves its reason in errno.
     virtual bool Open(const char* path = nullptr, uint32_t flags = OPENF_READ);
     // Answers false when the system reports a failure (for a written file: its data may be lost).
     virtual bool Close();
@@ -55,12 +63,16 @@ public:
 
     // Reading at an offset without moving the position; same results as Read.
     int ReadAt(int64_t offset, void* buffer, int length) const;
-    // The mapped bytes of a file opened for reading, or null (not open, empty, written, or a file
-    // that cannot be mapped). Valid until Close.
-    const uint8_t* GetMappedData() const { return m_mapped; }
-    int64_t GetMappedSize() const { return m_mappedSize; }
+    // The mapped bytes of a file opened for reading, or null (not open, empty, written, a file
+    // that cannot be mapped, or one that was shortened while mapped). Valid until Close; should the
+    // file be shortened later, the lost part reads as zeros. Readers that must notice a shortened
+    // file use ReadAt.
+    const uint8_t* GetMappedData() const;
+    int64_t GetMappedSize() const { return GetMappedData() != nullptr ? m_mappedSize : 0; }
     // `length` bytes at `offset` when they all lie inside the mapped file, else null.
     const uint8_t* GetMappedSpan(int64_t offset, int64_t length) const;
+    // Whether the file was found shorter than when it was mapped.
+    bool HasShrunk() const;
 
 protected:
     // Opens the stored path with the stored flags; the stream version replaces it for text files.
@@ -71,8 +83,11 @@ protected:
     uint32_t m_flags = 0;
 
 private:
+    void Unmap();
+
     CGString m_path;
     const uint8_t* m_mapped = nullptr;
+    int m_guardSlot = -1;
     int64_t m_mappedSize = 0;
     int64_t m_position = 0; // position in the mapped file; unmapped files use the handle's own
 };

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +96,69 @@ TEST(BinaryFile, EmptyAndMissingFiles)
     EXPECT_EQ(file.GetLength(), 0);
     EXPECT_EQ(file.Read(buffer, 4), 0);
     EXPECT_EQ(file.Seek(0, SEEK_END), 0);
+}
+
+TEST(BinaryFile, AFileShortenedWhileMappedReadsShortNeverFaults)
+{
+    CTempDir dir;
+    const long page = sysconf(_SC_PAGESIZE);
+    std::string bytes(size_t(page) * 3, 'm');
+    std::string path = dir.WriteFile("map0.mul", bytes);
+    CGFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    const uint8_t* mapped = file.GetMappedData();
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_FALSE(file.HasShrunk());
+
+    // Another program cuts the file to one page and a half.
+    ASSERT_EQ(truncate(path.c_str(), page + page / 2), 0);
+    EXPECT_EQ(mapped[page * 2 + 1], 0) << "a lost page reads as zeros, not as a signal";
+    EXPECT_TRUE(file.HasShrunk());
+    EXPECT_EQ(file.GetMappedData(), nullptr);
+    EXPECT_EQ(file.GetMappedSpan(0, 1), nullptr);
+    EXPECT_EQ(file.GetLength(), page + page / 2);
+
+    char buffer[16] = {};
+    EXPECT_EQ(file.ReadAt(page * 2, buffer, 16), 0);
+    EXPECT_EQ(file.ReadAt(page + page / 2 - 4, buffer, 16), 4);
+    EXPECT_EQ(std::string(buffer, 4), "mmmm");
+    EXPECT_EQ(file.Seek(-2, SEEK_END), page + page / 2 - 2);
+    EXPECT_EQ(file.Read(buffer, 16), 2);
+
+    // The file grows back: what is read is what it holds now.
+    ASSERT_EQ(truncate(path.c_str(), page * 3), 0);
+    EXPECT_EQ(file.ReadAt(page * 2, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
+
+    // A copy that meets the lost pages half way is read again through the handle.
+    CGFile second;
+    ASSERT_TRUE(second.Open(path.c_str()));
+    ASSERT_EQ(truncate(path.c_str(), page / 2), 0);
+    std::string whole(size_t(page) * 3, 'x');
+    EXPECT_EQ(second.ReadAt(0, whole.data(), int(whole.size())), page / 2);
+    EXPECT_EQ(whole.substr(0, 4), "mmmm");
+}
+
+TEST(BinaryFile, OnlyRegularFilesAreRead)
+{
+    CTempDir dir;
+    std::string fifo = dir.FilePath("map0.mul");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string zero = dir.FilePath("zero.scp");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& path : {fifo, zero}) {
+        CGFile binary;
+        errno = 0;
+        EXPECT_FALSE(binary.Open(path.c_str())) << path; // and does not wait for a writer
+        EXPECT_EQ(errno, CGFile::ERROR_NOT_REGULAR);
+        EXPECT_STREQ(CGFile::DescribeError(errno), "Not a regular file");
+        CFileText text;
+        EXPECT_FALSE(text.Open(path.c_str())) << path;
+        EXPECT_EQ(errno, CGFile::ERROR_NOT_REGULAR);
+    }
+    CFileText folder;
+    EXPECT_FALSE(folder.Open(dir.GetPath().c_str()));
+    EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(BinaryFile, OpenWithoutAPathReopensTheStoredOne)

@@ -1,18 +1,19 @@
 #include "script/cscript.h"
 
+#include "foundation/mappedfileguard.h"
 #include "foundation/textutil.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,27 +39,24 @@ std::string DumpText(const std::string& text)
     return DumpScript(script);
 }
 
-// The same walk over a named pipe, which is read through the stream rather than a memory map.
-std::string DumpThroughPipe(const std::string& text)
+// The same walk over a file that cannot be mapped, which is read through the stream: every mapping
+// the process may guard is taken first.
+std::string DumpUnmapped(const std::string& text)
 {
     CTempDir dir;
-    std::string path = dir.FilePath("pipe.scp");
-    if (mkfifo(path.c_str(), 0600) != 0)
-        return "no pipe";
-    std::thread writer([&] {
-        int handle = open(path.c_str(), O_WRONLY);
-        for (size_t done = 0; handle >= 0 && done < text.size();) {
-            ssize_t written = write(handle, text.data() + done, text.size() - done);
-            if (written <= 0)
-                break;
-            done += static_cast<size_t>(written);
-        }
-        close(handle);
-    });
+    std::string filler = dir.WriteFile("filler.mul", "x");
+    std::vector<std::unique_ptr<CGFile>> mapped;
+    for (int i = 0; i <= CMappedFileGuard::SLOT_QTY; ++i) {
+        mapped.push_back(std::make_unique<CGFile>());
+        if (!mapped.back()->Open(filler.c_str()) || mapped.back()->GetMappedData() == nullptr)
+            break;
+    }
     CScript script;
-    std::string dump = script.Open(path.c_str()) ? DumpScript(script) : "not opened";
-    writer.join();
-    return dump;
+    if (!script.Open(dir.WriteFile("t.scp", text).c_str()))
+        return "not opened";
+    if (script.GetMappedData() != nullptr)
+        return "mapped";
+    return DumpScript(script);
 }
 
 struct SyntaxCase
@@ -79,7 +77,7 @@ TEST_P(ScriptSyntax, ReadsSectionsAndKeys)
 
 TEST_P(ScriptSyntax, ReadsTheSameThroughAPipe)
 {
-    EXPECT_EQ(DumpThroughPipe(GetParam().text), GetParam().dump);
+    EXPECT_EQ(DumpUnmapped(GetParam().text), GetParam().dump);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +124,7 @@ TEST(ScriptReader, LongLinesComeInPartsOfAtMost4095Bytes)
             expected += args.substr(part, 4095) + "| ";
         std::string text = "[A]\nK=" + args + c.lineEnd + "L=1\n";
         EXPECT_EQ(DumpText(text), expected + "L|1 end:");
-        EXPECT_EQ(DumpThroughPipe(text), expected + "L|1 end:");
+        EXPECT_EQ(DumpUnmapped(text), expected + "L|1 end:");
     }
 }
 
