@@ -1,8 +1,8 @@
 #include "world/cmapscriptwriter.h"
 
+#include "foundation/csavefile.h"
 #include "foundation/textutil.h"
 #include "script/cscript.h"
-#include "world/csavefile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include "foundation/ceventlog.h"
 #include "foundation/crectmap.h"
+#include "foundation/csavefile.h"
 #include "foundation/textutil.h"
 #include "script/cexpression.h"
 #include "script/cscript.h"
@@ -11,7 +12,6 @@
 #include "world/clocationlabel.h"
 #include "world/cmapscriptwriter.h"
 #include "world/crecordpool.h"
-#include "world/csavefile.h"
 #include "world/mapsettings.h"
 
 #include <algorithm>
