@@ -14,10 +14,12 @@ CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
         block->Touch();
         return block;
     }
-    block = blocks.CreateBlock(px, py);
-    if (block == nullptr)
-        return nullptr;
+    // Any failure, a lack of memory included, leaves a block without data: drawn black, tried again
+    // on the next request.
     try {
+        block = blocks.CreateBlock(px, py);
+        if (block == nullptr)
+            return nullptr;
         block->Load(px / BLOCK_SIZE, py / BLOCK_SIZE);
     } catch (...) {
         blocks.DestroyBlock(block);

@@ -19,8 +19,8 @@ public:
     CMapBlockArray& GetSectorBlocks(int sector) { return m_Sectors[sector]; }
 
     // The block holding cell (x, y), from the cache or loaded now; null off the world or when the
-    // block cannot be read (nothing is cached then, so the next request tries again). The block
-    // stays valid until the next purge.
+    // block cannot be read or memory runs short (nothing is cached then, so the next request tries
+    // again). The block stays valid until the next purge.
     CVornMapBlock* GetMapBlock(int x, int y);
 
     // Destroys every block not used for at least `age` milliseconds; an age below 1 destroys all.

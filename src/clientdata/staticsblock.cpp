@@ -15,7 +15,14 @@ CSizeClassPool& StaticsPool()
     return *pool;
 }
 
+uint64_t g_totalStaticsBytes = 0;
+
 } // namespace
+
+uint64_t CVornStaticsBlock::GetTotalStaticsBytes()
+{
+    return g_totalStaticsBytes;
+}
 
 void CVornStaticsBlock::TrimStaticsStorage()
 {
@@ -27,6 +34,7 @@ void CVornStaticsBlock::FreeStatics()
     if (m_pStatics == nullptr)
         return;
     StaticsPool().Free(m_pStatics, m_dwStaticsBytes);
+    g_totalStaticsBytes -= m_dwStaticsBytes;
     m_pStatics = nullptr;
     m_dwStaticsBytes = 0;
     m_iStatics = 0;
@@ -36,8 +44,9 @@ bool CVornStaticsBlock::FindStatics(int n, CUOIndexRec& entry, const CClientSour
 {
     if (!FindIndexEntry(VERFILE_STAIDX, VERFILE_STATICS, n, entry, source))
         return false;
-    // A length the file cannot hold is a failed read, and nothing is allocated for it.
-    if (!IsIndexedDataInFile(VERFILE_STATICS, entry, source))
+    // A length the file cannot hold, or no real block has, is a failed read, and nothing is
+    // allocated for it.
+    if (entry.GetDataLength() > MAX_BLOCK_STATICS_BYTES || !IsIndexedDataInFile(VERFILE_STATICS, entry, source))
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
     return true;
 }
@@ -49,6 +58,8 @@ void CVornStaticsBlock::LoadStatics(int n, const CClientSource& source)
     if (!FindStatics(n, entry, source))
         return;
     uint32_t length = entry.GetDataLength();
+    if (g_totalStaticsBytes + length > MAX_TOTAL_STATICS_BYTES)
+        throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
     uint8_t* data = static_cast<uint8_t*>(StaticsPool().Allocate(length));
     int32_t count = int32_t(length / CUOStaticItem::SIZE);
     bool read = ReadIndexedData(VERFILE_STATICS, entry, data, source);
@@ -60,6 +71,7 @@ void CVornStaticsBlock::LoadStatics(int n, const CClientSource& source)
     }
     m_iStatics = count;
     m_dwStaticsBytes = length;
+    g_totalStaticsBytes += length;
     m_pStatics = data;
 }
 

@@ -33,17 +33,26 @@ struct CUOStaticItem
 class CVornStaticsBlock
 {
 public:
+    // The most statics data one block may have: far above any real block (some 9000 records), so
+    // an index entry claiming more is corrupt and its block a failed read.
+    static constexpr uint32_t MAX_BLOCK_STATICS_BYTES = 64 * 1024;
+    // The most statics data all loaded blocks together may hold; a block that would go beyond it
+    // is a failed read until purges have made room. A whole world of real blocks holds far less.
+    static constexpr uint64_t MAX_TOTAL_STATICS_BYTES = uint64_t(256) << 20;
+
     CVornStaticsBlock() = default;
     CVornStaticsBlock(const CVornStaticsBlock&) = delete;
     CVornStaticsBlock& operator=(const CVornStaticsBlock&) = delete;
     ~CVornStaticsBlock() { FreeStatics(); }
 
     // Reads the statics of block n through staidx0.mul, or a patch filed under statics0.mul's id.
-    // A block without an index entry has none. Throws CVornError when the data cannot be read.
+    // A block without an index entry has none. Throws CVornError when the data cannot be read or
+    // goes beyond the bounds above, std::bad_alloc when there is no memory for it.
     void LoadStatics(int n, const CClientSource& source = CClientSource::Program());
 
     // The index entry of block n's statics (a patch filed under statics0.mul's id first). False
-    // when the block has none; throws CVornError when the entry reaches beyond its file.
+    // when the block has none; throws CVornError when the entry reaches beyond its file or claims
+    // more than a block may have.
     static bool FindStatics(int n, CUOIndexRec& entry, const CClientSource& source);
 
     int GetStaticCount() const { return m_iStatics; }
@@ -55,6 +64,8 @@ public:
     // The arrays come from pools kept over from one purge of the block cache to the next; this gives
     // back the memory that stayed unused since the previous call (the cache calls it on each purge).
     static void TrimStaticsStorage();
+    // The statics data all loaded blocks hold now, in bytes.
+    static uint64_t GetTotalStaticsBytes();
 
 protected:
     void FreeStatics();

@@ -75,15 +75,10 @@ bool FindIndexEntry(int indexSlot, uint32_t patchFileId, int n, CUOIndexRec& ent
         return true;
     const CGFile& index = source.GetFile(indexSlot);
     int64_t offset = int64_t(n) * CUOIndexRec::SIZE;
-    // Straight from the mapped file when it is mapped; the copy is for a file that is not.
-    const uint8_t* mapped = index.GetMappedSpan(offset, CUOIndexRec::SIZE);
     uint8_t bytes[CUOIndexRec::SIZE];
-    if (mapped == nullptr) {
-        if (index.ReadAt(offset, bytes, CUOIndexRec::SIZE) < CUOIndexRec::SIZE)
-            return false;
-        mapped = bytes;
-    }
-    entry = CUOIndexRec::Decode(mapped);
+    if (index.ReadAt(offset, bytes, CUOIndexRec::SIZE) < CUOIndexRec::SIZE)
+        return false;
+    entry = CUOIndexRec::Decode(bytes);
     return entry.HasData();
 }
 

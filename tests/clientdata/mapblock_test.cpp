@@ -160,6 +160,46 @@ TEST_F(MapBlockTest, CorruptStaticsLengthFailsTheBlock)
     EXPECT_NE(GetMapBlock(0, 0), nullptr);
 }
 
+TEST_F(MapBlockTest, StaticsHaveABoundPerBlockAndInAll)
+{
+    // One big run of records that many index entries claim: the file holds them, no real block does.
+    constexpr uint32_t kMost = CVornStaticsBlock::MAX_BLOCK_STATICS_BYTES;
+    std::vector<CMulStatic>& records = m_fixture.Statics(0);
+    records.resize(kMost / 7 + 2, CMulStatic{1, 0, 0, 0, 0});
+    const uint32_t whole = kMost - kMost % 7;
+    m_fixture.SetIndexEntry(MulBlockNumber(0, 1), {0, whole, 0});     // the most a block may have
+    m_fixture.SetIndexEntry(MulBlockNumber(0, 2), {0, whole + 7, 0}); // one record more
+    m_fixture.SetIndexEntry(MulBlockNumber(0, 3), {0, kMost + 1, 0});
+    constexpr int kBlocks = int(CVornStaticsBlock::MAX_TOTAL_STATICS_BYTES / kMost);
+    for (int by = 8; by < 8 + kBlocks; ++by)
+        m_fixture.SetIndexEntry(MulBlockNumber(1 + by / 512, by % 512), {0, kMost, 0});
+    m_fixture.Install(m_dir.GetPath());
+
+    ASSERT_NE(GetMapBlock(0, 8), nullptr);
+    EXPECT_EQ(GetMapBlock(0, 8)->GetStaticCount(), int(whole / 7));
+    EXPECT_EQ(GetMapBlock(0, 16), nullptr);
+    EXPECT_EQ(GetMapBlock(0, 24), nullptr);
+
+    // Blocks that each claim the most a block may have, until all of them together hold the most
+    // the cache may: the next is a failed read, until a purge makes room.
+    int loaded = 0;
+    int first = -1;
+    for (int by = 8; by < 8 + kBlocks; ++by) {
+        if (GetMapBlock((1 + by / 512) * 8, (by % 512) * 8) != nullptr)
+            ++loaded;
+        else if (first < 0)
+            first = by;
+    }
+    EXPECT_LT(loaded, kBlocks);
+    EXPECT_GT(loaded, kBlocks - 3);
+    EXPECT_LE(CVornStaticsBlock::GetTotalStaticsBytes(), CVornStaticsBlock::MAX_TOTAL_STATICS_BYTES);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(GetMapBlock((1 + first / 512) * 8, (first % 512) * 8), nullptr);
+    PurgeMapBlocks(0);
+    EXPECT_EQ(CVornStaticsBlock::GetTotalStaticsBytes(), 0u);
+    EXPECT_NE(GetMapBlock((1 + first / 512) * 8, (first % 512) * 8), nullptr);
+}
+
 TEST_F(MapBlockTest, StaticsOutsideTheBlockNeverGiveACell)
 {
     m_fixture.Statics(0) = {{1, 8, 0, 0, 0}, {2, 0, 200, 0, 0}, {3, 7, 7, 0, 0}, {4, 255, 255, 0, 0}};
