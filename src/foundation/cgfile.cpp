@@ -118,6 +118,7 @@ bool CGFile::OpenFile()
             } else {
                 m_mapped = static_cast<const uint8_t*>(mapped);
                 m_mappedSize = info.st_size;
+                m_pShrunk = CMappedFileGuard::GetFaultFlag(m_guardSlot);
             }
         }
     }
@@ -131,6 +132,7 @@ void CGFile::Unmap()
     CMappedFileGuard::Unregister(m_guardSlot);
     ::munmap(const_cast<uint8_t*>(m_mapped), static_cast<size_t>(m_mappedSize));
     m_guardSlot = CMappedFileGuard::NO_SLOT;
+    m_pShrunk = nullptr;
     m_mapped = nullptr;
     m_mappedSize = 0;
 }
@@ -146,16 +148,6 @@ bool CGFile::CloseFile()
     m_handle = -1;
     m_position = 0;
     return ok;
-}
-
-bool CGFile::HasShrunk() const
-{
-    return m_mapped != nullptr && CMappedFileGuard::HasFaulted(m_guardSlot);
-}
-
-const uint8_t* CGFile::GetMappedData() const
-{
-    return HasShrunk() ? nullptr : m_mapped;
 }
 
 int64_t CGFile::GetPosition() const
@@ -209,7 +201,7 @@ int64_t CGFile::GetLength() const
 
 int CGFile::ReadAt(int64_t offset, void* buffer, int length) const
 {
-    if (!IsOpen() || length < 0 || offset < 0)
+    if (m_handle == -1 || length < 0 || offset < 0)
         return -1;
     if (const uint8_t* mapped = GetMappedData()) {
         if (offset >= m_mappedSize)

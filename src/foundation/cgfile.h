@@ -8,6 +8,7 @@
 
 #include "foundation/cgstring.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -67,12 +68,12 @@ public:
     // that cannot be mapped, or one that was shortened while mapped). Valid until Close; should the
     // file be shortened later, the lost part reads as zeros. Readers that must notice a shortened
     // file use ReadAt.
-    const uint8_t* GetMappedData() const;
+    const uint8_t* GetMappedData() const { return HasShrunk() ? nullptr : m_mapped; }
     int64_t GetMappedSize() const { return GetMappedData() != nullptr ? m_mappedSize : 0; }
     // `length` bytes at `offset` when they all lie inside the mapped file, else null.
     const uint8_t* GetMappedSpan(int64_t offset, int64_t length) const;
     // Whether the file was found shorter than when it was mapped.
-    bool HasShrunk() const;
+    bool HasShrunk() const { return m_pShrunk != nullptr && m_pShrunk->load(std::memory_order_acquire); }
 
 protected:
     // Opens the stored path with the stored flags; the stream version replaces it for text files.
@@ -88,6 +89,7 @@ private:
     CGString m_path;
     const uint8_t* m_mapped = nullptr;
     int m_guardSlot = -1;
+    const std::atomic<bool>* m_pShrunk = nullptr; // the guard's flag for the mapping
     int64_t m_mappedSize = 0;
     int64_t m_position = 0; // position in the mapped file; unmapped files use the handle's own
 };

@@ -107,9 +107,9 @@ void CMappedFileGuard::Unregister(int slot)
     g_slots[slot].size.store(0, std::memory_order_release);
 }
 
-bool CMappedFileGuard::HasFaulted(int slot)
+const std::atomic<bool>* CMappedFileGuard::GetFaultFlag(int slot)
 {
-    return slot >= 0 && slot < SLOT_QTY && g_slots[slot].faulted.load(std::memory_order_acquire);
+    return slot >= 0 && slot < SLOT_QTY ? &g_slots[slot].faulted : nullptr;
 }
 
 #else
@@ -122,9 +122,9 @@ int CMappedFileGuard::Register(const void*, size_t)
 
 void CMappedFileGuard::Unregister(int) {}
 
-bool CMappedFileGuard::HasFaulted(int)
+const std::atomic<bool>* CMappedFileGuard::GetFaultFlag(int)
 {
-    return false;
+    return nullptr;
 }
 
 #endif

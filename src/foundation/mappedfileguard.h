@@ -5,6 +5,7 @@
 // the new end as a short read. Faults anywhere else go to the handler that was there before.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 class CMappedFileGuard
@@ -18,6 +19,7 @@ public:
     static int Register(const void* base, size_t size);
     // Forgets a slot before its mapping is unmapped; NO_SLOT is ignored.
     static void Unregister(int slot);
-    // Whether a read of the slot's mapping met a page the file has lost.
-    static bool HasFaulted(int slot);
+    // The slot's flag, set once a read of its mapping met a page the file has lost; readers ask it
+    // on every read. Null for NO_SLOT.
+    static const std::atomic<bool>* GetFaultFlag(int slot);
 };
