@@ -94,7 +94,11 @@ QIcon CClassIconList::GetIcon(int index) const
     const QImage& image = GetImage(index);
     if (image.isNull())
         return QIcon();
-    return QIcon(QPixmap::fromImage(image));
+    QIcon icon(QPixmap::fromImage(image));
+    // On a screen of device pixel ratio 2 the drawing is shown doubled, not smoothed.
+    icon.addPixmap(
+        QPixmap::fromImage(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
 }
 
 const char* CClassIconList::GetClassName(int classIcon)

@@ -3,6 +3,7 @@
 // drawings at twice the size instead of a smoothed enlargement.
 #include "app/vornmapview.h"
 #include "clientdata/mapblockcache.h"
+#include "paint/classiconlist.h"
 #include "paint/talmormapresources.h"
 #include "support/installedclient.h"
 #include "world/mapsettings.h"
@@ -73,18 +74,28 @@ TEST(HighDensityScreen, EveryCellIsASharpSquareOfWholeDevicePixels)
     g_MapSettings = CMapSettings();
 }
 
-TEST(HighDensityScreen, ToolbarButtonsHaveTheirDrawingAtTwiceTheSize)
+// True when the icon, shown at 16 x 16 logical pixels, is `small` with each pixel a 2 x 2 square.
+void ExpectDoubled(const QIcon& icon, QImage small)
 {
-    InitTalmorMapResources();
-    QImage small(QString::fromLatin1(TalmorMapResources::kToolbarNew));
     ASSERT_EQ(small.size(), QSize(16, 16));
-    QImage shown = QIcon(QString::fromLatin1(TalmorMapResources::kToolbarNew)).pixmap(QSize(16, 16)).toImage();
+    QImage shown = icon.pixmap(QSize(16, 16)).toImage();
     ASSERT_EQ(shown.size(), QSize(32, 32));
-    small = small.convertToFormat(QImage::Format_ARGB32);
-    shown = shown.convertToFormat(QImage::Format_ARGB32);
+    small = small.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    shown = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(shown.pixel(x, y), small.pixel(x / 2, y / 2)) << x << "," << y;
+}
+
+TEST(HighDensityScreen, ToolbarButtonsAndClassIconsHaveTheirDrawingAtTwiceTheSize)
+{
+    InitTalmorMapResources();
+    ExpectDoubled(QIcon(QString::fromLatin1(TalmorMapResources::kToolbarNew)),
+                  QImage(QString::fromLatin1(TalmorMapResources::kToolbarNew)));
+    CClassIconList icons;
+    ASSERT_TRUE(icons.Build());
+    for (int index : {1, 9, 51})
+        ExpectDoubled(icons.GetIcon(index), icons.GetImage(index));
 }
 
 } // namespace
