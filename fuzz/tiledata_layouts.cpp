@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_VerData.RemoveAll();
     std::string path = Folder() + "/tiledata.mul";
 
-    int64_t fileSize = input.ConsumeBool() ? kSizes[input.ConsumeIntegralInRange<size_t>(0, std::size(kSizes) - 1)]
-                                           : input.ConsumeIntegralInRange<int64_t>(0, 4000000);
+    int64_t fileSize = input.ConsumeBool()
+                           ? kSizes[input.ConsumeIntegralInRange<size_t>(0, std::size(kSizes) - 1)]
+                           : input.ConsumeIntegralInRange<int64_t>(0, 4000000);
     int64_t place = input.ConsumeIntegralInRange<int64_t>(0, fileSize);
     std::string bytes = input.ConsumeRandomLengthString(2048);
     CMulWriter writer;

@@ -99,7 +99,8 @@ int RunDemo(int argc, char** argv)
     if (uop && std::filesystem::remove(folder / "map0.mul", removeFailure))
         std::printf("removed the earlier map0.mul, which would hide %s\n", CUopMapFile::FILE_NAME);
     if (removeFailure)
-        return CommandFailure("demo", "cannot remove '" + path("map0.mul") + "': " + removeFailure.message(), 1);
+        return CommandFailure("demo", "cannot remove '" + path("map0.mul") + "': " + removeFailure.message(),
+                              1);
     bool ok =
         (uop ? WriteUopMapFile(path(CUopMapFile::FILE_NAME), fillMap, &error)
              : WriteMapFile(path("map0.mul"), fillMap, &error)) &&

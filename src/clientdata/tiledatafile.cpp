@@ -59,7 +59,8 @@ int64_t CTileDataLayout::GetItemOffset(int64_t i) const
            i * GetItemRecordSize();
 }
 
-CTileDataLayout GetOpenTileDataLayout(const CClientSource& source, const char* seekError, const char* sizeError)
+CTileDataLayout GetOpenTileDataLayout(const CClientSource& source, const char* seekError,
+                                      const char* sizeError)
 {
     const CGFile& file = source.GetFile(VERFILE_TILEDATA);
     if (!file.IsOpen())

@@ -16,7 +16,7 @@ inline constexpr int TILE_GROUP_RECORDS = 32;
 inline constexpr int TILE_TERRAIN_IDS = 0x4000; // terrain ids 0 to 0x3FFF, 512 groups
 inline constexpr int TILE_NAME_SIZE = 20;
 inline constexpr int TILE_MULTI_BASE = 0x4000; // a classic file's item count; its item ids from here on
-                                                // stand for multi-part structures
+                                               // stand for multi-part structures
 
 class CTileDataLayout
 {
@@ -61,7 +61,8 @@ inline constexpr CTileDataLayout TILEDATA_NEWER(CTileDataLayout::NEWER_FLAGS, 0x
 
 // The layout of the open tiledata.mul. Throws CVornError with `seekError` when the file is not
 // open, with `sizeError` when its size fits no layout.
-CTileDataLayout GetOpenTileDataLayout(const CClientSource& source, const char* seekError, const char* sizeError);
+CTileDataLayout GetOpenTileDataLayout(const CClientSource& source, const char* seekError,
+                                      const char* sizeError);
 
 // The item count of the open tiledata.mul, or the classic 0x4000 when it is not open or its size
 // fits no layout: the ids from there on stand for multi-part structures.

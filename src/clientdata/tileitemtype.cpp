@@ -17,14 +17,14 @@ void CTileItemType::ReadInfo(int32_t i, const CClientSource& source)
         return;
     }
     const char* seekError = "CTileItemType.ReadInfo: TileData Seek";
-    CTileDataLayout layout =
-        GetOpenTileDataLayout(source, seekError, "CTileItemType.ReadInfo: tiledata.mul has a size of no known layout");
+    CTileDataLayout layout = GetOpenTileDataLayout(
+        source, seekError, "CTileItemType.ReadInfo: tiledata.mul has a size of no known layout");
     m_iFlagsSize = layout.GetFlagsSize();
     // 64-bit offsets never overflow: an id far below 0 lands before the file and fails as a seek.
     int64_t id = i;
-    ReadTileRecord(source, uint32_t((id + TILE_TERRAIN_IDS) / TILE_GROUP_RECORDS), int(id % TILE_GROUP_RECORDS),
-                   layout.GetItemOffset(id), m_Record, layout.GetItemRecordSize(), seekError,
-                   "CTileItemType.ReadInfo: TileData Read");
+    ReadTileRecord(source, uint32_t((id + TILE_TERRAIN_IDS) / TILE_GROUP_RECORDS),
+                   int(id % TILE_GROUP_RECORDS), layout.GetItemOffset(id), m_Record,
+                   layout.GetItemRecordSize(), seekError, "CTileItemType.ReadInfo: TileData Read");
     CopyTileName(m_Record + m_iFlagsSize + 13, m_szName);
 }
 

@@ -21,6 +21,6 @@ public:
     const char* GetName() const { return m_szName; }
 
     uint8_t m_Record[CTileDataLayout::MAX_TERRAIN_RECORD] = {}; // as read, in the file's layout
-    int m_iFlagsSize = CTileDataLayout::CLASSIC_FLAGS;          // 4 or 8: where the fields after the flags lie
+    int m_iFlagsSize = CTileDataLayout::CLASSIC_FLAGS; // 4 or 8: where the fields after the flags lie
     char m_szName[TILE_NAME_SIZE + 1] = {}; // the name field, ended by a zero even when it fills 20 bytes
 };

@@ -110,12 +110,13 @@ bool CUopContainer::Read(const CGFile& file, std::string& error)
             return fail("the table" + At(tableOffset) + " cannot be read");
         uint32_t count = GetMulU32(tableHeader);
         next = GetMulU64(tableHeader + 4);
-        if (int64_t(count) > (size - tableOffset - TABLE_HEADER_SIZE) / ENTRY_SIZE || count > INT_MAX / ENTRY_SIZE)
+        if (int64_t(count) > (size - tableOffset - TABLE_HEADER_SIZE) / ENTRY_SIZE ||
+            count > INT_MAX / ENTRY_SIZE)
             return fail("the table" + At(tableOffset) + " claims " + std::to_string(count) +
                         " entries, more than fit in the file");
         table.resize(size_t(count) * ENTRY_SIZE);
-        if (count > 0 &&
-            file.ReadAt(tableOffset + TABLE_HEADER_SIZE, table.data(), int(table.size())) != int(table.size()))
+        if (count > 0 && file.ReadAt(tableOffset + TABLE_HEADER_SIZE, table.data(), int(table.size())) !=
+                             int(table.size()))
             return fail("the table" + At(tableOffset) + " cannot be read");
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* record = table.data() + size_t(i) * ENTRY_SIZE;
@@ -129,7 +130,8 @@ bool CUopContainer::Read(const CGFile& file, std::string& error)
             uint64_t hash = GetMulU64(record + 20);
             entry.wFlag = GetMulU16(record + 32);
             std::string which = "entry " + std::to_string(i) + " of the table" + At(tableOffset);
-            if (offset > uint64_t(size) || uint64_t(size) - offset < uint64_t(headerLength) + entry.dwCompressedLength)
+            if (offset > uint64_t(size) ||
+                uint64_t(size) - offset < uint64_t(headerLength) + entry.dwCompressedLength)
                 return fail(which + ": its data runs past the end");
             if (entry.wFlag != FLAG_STORED && entry.wFlag != FLAG_ZLIB)
                 return fail(which + ": unknown compression " + std::to_string(entry.wFlag));

@@ -57,7 +57,8 @@ bool CUopMapFile::Open(const CGFile& file)
             return Fail("entry " + name + " holds " + std::to_string(entry->dwLength) +
                         " bytes, not whole blocks of 196 bytes up to 4096 of them");
         if (!m_parts.empty() && m_parts.back().dwLength != uint32_t(BLOCKS_PER_ENTRY) * RECORD_SIZE)
-            return Fail("entry " + GetEntryName(0, int(index) - 1) + " holds fewer than 4096 blocks but is not the last");
+            return Fail("entry " + GetEntryName(0, int(index) - 1) +
+                        " holds fewer than 4096 blocks but is not the last");
         m_parts.push_back(*entry);
         m_iBlockCount += int(entry->dwLength / RECORD_SIZE);
     }
@@ -88,7 +89,8 @@ const std::vector<uint8_t>* CUopMapFile::Inflated(size_t part) const
         return nullptr;
     std::vector<uint8_t> plain(entry.dwLength);
     uLongf length = uLongf(plain.size());
-    if (uncompress(plain.data(), &length, packed.data(), uLong(packed.size())) != Z_OK || length != plain.size())
+    if (uncompress(plain.data(), &length, packed.data(), uLong(packed.size())) != Z_OK ||
+        length != plain.size())
         return nullptr; // tried again on the next read, as a failed read of a file would be
     data = std::move(plain);
     return &data;

@@ -95,7 +95,8 @@ bool WriteUopMapFile(const std::string& path, const std::function<void(int n, CM
             fill(n, record);
             PutMapRecord(bytes, record);
         }
-        ok = writer.AddEntry(CUopMapFile::GetEntryName(0, first / CUopMapFile::BLOCKS_PER_ENTRY), bytes, compress);
+        ok = writer.AddEntry(CUopMapFile::GetEntryName(0, first / CUopMapFile::BLOCKS_PER_ENTRY), bytes,
+                             compress);
     }
     ok = writer.Close() && ok;
     if (!ok && error)

@@ -10,7 +10,8 @@ namespace {
 
 TEST_F(AppTest, AWiderUopMapIsShownAndNotedInTheStatusBarAndTheLog)
 {
-    const QString note = QStringLiteral("map0LegacyMUL.uop holds 7168 columns of cells; only the first 6144 are shown");
+    const QString note =
+        QStringLiteral("map0LegacyMUL.uop holds 7168 columns of cells; only the first 6144 are shown");
     m_fixture.SetTerrain(6143, 0, 5, 0);
     m_fixture.WithUopMap(7168 / 8 * MUL_BLOCKS_Y, true);
     WriteClient();

@@ -61,8 +61,9 @@ TEST_F(ClientFileNotesTest, AWiderUopMapAndADamagedOneAreNoted)
 
     Resize("map0LegacyMUL.uop", 10);
     EXPECT_EQ(GetOpenMapColumns(), 0);
-    EXPECT_EQ(GetClientFileNotes(), std::vector<std::string>{"map0LegacyMUL.uop: damaged container: too short "
-                                                             "for a UOP header (10 bytes)"});
+    EXPECT_EQ(GetClientFileNotes(),
+              std::vector<std::string>{"map0LegacyMUL.uop: damaged container: too short "
+                                       "for a UOP header (10 bytes)"});
     EXPECT_EQ(GetMapBlock(0, 0), nullptr);
 }
 

@@ -189,22 +189,25 @@ TEST_F(UopDamageTest, DamageIsReportedAndNoBlockIsRead)
         {"huge table offset", [&](std::string& b) { SetU32(b, 12, ~uint64_t(0), 8); },
          prefix + "a table at byte " + std::to_string(INT64_MAX) + " lies past the end" + sizeNote},
         {"too many entries", [&](std::string& b) { SetU32(b, table, 1000000); },
-         prefix + "the table at byte " + std::to_string(table) + " claims 1000000 entries, more than fit in the file" +
-             sizeNote},
+         prefix + "the table at byte " + std::to_string(table) +
+             " claims 1000000 entries, more than fit in the file" + sizeNote},
         {"loop", [&](std::string& b) { SetU32(b, table2 + 4, table, 8); },
          prefix + "the table chain loops back to the table at byte " + std::to_string(table) + sizeNote},
         {"data past the end", [&](std::string& b) { SetU32(b, entry1 + 12, 0x7FFFFFFF); },
-         prefix + "entry 1 of the table at byte " + std::to_string(table) + ": its data runs past the end" + sizeNote},
+         prefix + "entry 1 of the table at byte " + std::to_string(table) + ": its data runs past the end" +
+             sizeNote},
         {"header length past the end", [&](std::string& b) { SetU32(b, entry0 + 8, uint64_t(size)); },
-         prefix + "entry 0 of the table at byte " + std::to_string(table) + ": its data runs past the end" + sizeNote},
+         prefix + "entry 0 of the table at byte " + std::to_string(table) + ": its data runs past the end" +
+             sizeNote},
         {"unknown flag", [&](std::string& b) { SetU32(b, entry0 + 32, 3, 2); },
-         prefix + "entry 0 of the table at byte " + std::to_string(table) + ": unknown compression 3" + sizeNote},
+         prefix + "entry 0 of the table at byte " + std::to_string(table) + ": unknown compression 3" +
+             sizeNote},
         {"stored lengths differ", [&](std::string& b) { SetU32(b, entry0 + 16, 4096 * 196 - 196); },
          prefix + "entry 0 of the table at byte " + std::to_string(table) +
              ": stored data of two different lengths" + sizeNote},
         {"same name twice", [&](std::string& b) { b.replace(entry1 + 20, 8, b.substr(entry0 + 20, 8)); },
-         prefix + "entry 1 of the table at byte " + std::to_string(table) + ": a second entry of the same name" +
-             sizeNote},
+         prefix + "entry 1 of the table at byte " + std::to_string(table) +
+             ": a second entry of the same name" + sizeNote},
         {"gap", [&](std::string& b) { SetU32(b, entry1 + 20, 12345, 8); },
          "map0LegacyMUL.uop: entry build/map0legacymul/00000001.dat of the map is missing"},
         {"no map entries",
@@ -230,17 +233,19 @@ TEST_F(UopDamageTest, EntriesThatAreNotWholeBlocksOrShortBeforeTheLast)
     ASSERT_TRUE(writer.Create(m_dir.FilePath("odd.uop")));
     writer.AddEntry(CUopMapFile::GetEntryName(0, 0), std::vector<uint8_t>(195));
     ASSERT_TRUE(writer.Close());
-    EXPECT_EQ(OpenMap(m_dir.ReadFile("odd.uop")),
-              "map0LegacyMUL.uop: entry build/map0legacymul/00000000.dat holds 195 bytes, not whole blocks of 196 "
-              "bytes up to 4096 of them");
+    EXPECT_EQ(
+        OpenMap(m_dir.ReadFile("odd.uop")),
+        "map0LegacyMUL.uop: entry build/map0legacymul/00000000.dat holds 195 bytes, not whole blocks of 196 "
+        "bytes up to 4096 of them");
 
     ASSERT_TRUE(writer.Create(m_dir.FilePath("short.uop")));
     writer.AddEntry(CUopMapFile::GetEntryName(0, 0), std::vector<uint8_t>(196 * 10));
     writer.AddEntry(CUopMapFile::GetEntryName(0, 1), std::vector<uint8_t>(196 * 10));
     ASSERT_TRUE(writer.Close());
-    EXPECT_EQ(OpenMap(m_dir.ReadFile("short.uop")),
-              "map0LegacyMUL.uop: entry build/map0legacymul/00000000.dat holds fewer than 4096 blocks but is not "
-              "the last");
+    EXPECT_EQ(
+        OpenMap(m_dir.ReadFile("short.uop")),
+        "map0LegacyMUL.uop: entry build/map0legacymul/00000000.dat holds fewer than 4096 blocks but is not "
+        "the last");
 }
 
 TEST_F(UopDamageTest, ACompressedEntryThatDoesNotInflateIsAFailedRead)

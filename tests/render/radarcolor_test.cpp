@@ -19,7 +19,8 @@ uint16_t ColourOf(uint32_t entry)
 TEST(RadarColourTest, ItemsFrom0xC000OnTakeTheirOwnEntryAsFarAsTheTableGoes)
 {
     CClientFixture fixture;
-    for (uint32_t entry : {0u, 7u, 0x4000u + 0x10u, 0xFFFFu, 0x10000u, 0x10001u, uint32_t(NEWER_RADAR_ENTRIES - 1)})
+    for (uint32_t entry :
+         {0u, 7u, 0x4000u + 0x10u, 0xFFFFu, 0x10000u, 0x10001u, uint32_t(NEWER_RADAR_ENTRIES - 1)})
         fixture.SetRadarColor(int(entry), ColourOf(entry));
     struct Case
     {
@@ -27,12 +28,12 @@ TEST(RadarColourTest, ItemsFrom0xC000OnTakeTheirOwnEntryAsFarAsTheTableGoes)
         uint32_t entry; // 0 for none: past the table
     };
     const Case cases[] = {
-        {0x10, 0x4010},                                          // a classic id
-        {0xBFFF, 0xFFFF},                                        // the last entry below 16 bits
-        {0xC000, 0x10000},                                       // not 0x0000, terrain 0's colour
-        {0xC001, 0x10001},                                       // not terrain 1's
+        {0x10, 0x4010},    // a classic id
+        {0xBFFF, 0xFFFF},  // the last entry below 16 bits
+        {0xC000, 0x10000}, // not 0x0000, terrain 0's colour
+        {0xC001, 0x10001}, // not terrain 1's
         {uint16_t(NEWER_RADAR_ENTRIES - 1 - 0x4000), uint32_t(NEWER_RADAR_ENTRIES - 1)}, // the last entry
-        {uint16_t(NEWER_RADAR_ENTRIES - 0x4000), 0},             // one past the end
+        {uint16_t(NEWER_RADAR_ENTRIES - 0x4000), 0},                                     // one past the end
         {0xFFFF, 0},
     };
     for (int i = 0; i < int(std::size(cases)); ++i)

@@ -96,7 +96,8 @@ void CClientFixture::Write(const std::string& folder) const
             if (found != m_blocks.end())
                 record = found->second;
         };
-        Check(WriteUopMapFile(folder + "/map0LegacyMUL.uop", fill, &error, m_bUopCompressed, m_iUopBlocks), error);
+        Check(WriteUopMapFile(folder + "/map0LegacyMUL.uop", fill, &error, m_bUopCompressed, m_iUopBlocks),
+              error);
     } else {
         Check(WriteSparseMapFile(folder + "/map0.mul", m_blocks, &error), error);
     }
