@@ -43,10 +43,9 @@ CMapBlockDlg::CMapBlockDlg(QWidget* parent)
     layout->addWidget(m_pStaticHeader, 2, 1);
     layout->addWidget(new QLabel(tr("Terrain:"), this), 3, 0, 1, 2);
     layout->addWidget(m_pTerrain, 4, 0, 1, 2);
-    layout->addWidget(new QLabel(tr("Statics:"), this), 5, 0, 1, 2);
-    layout->addWidget(m_pStatics, 6, 0, 1, 2);
+    layout->addWidget(m_pStatics, 5, 0, 1, 2);
     layout->setRowStretch(4, 2);
-    layout->setRowStretch(6, 1);
+    layout->setRowStretch(5, 1);
     layout->setColumnStretch(1, 1);
 }
 

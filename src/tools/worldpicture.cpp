@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -62,9 +61,8 @@ void CWorldPicture::Start(const CClientFiles& files)
     if (m_Thread.joinable())
         return;
     const QString key = MakeKey(files);
-    QImageReader reader(GetCachePath(), "png");
-    if (reader.text(QString::fromLatin1(kKeyText)) == key) {
-        QImage cached = reader.read();
+    const QImage cached(GetCachePath(), "png");
+    if (!cached.isNull() && cached.text(QString::fromLatin1(kKeyText)) == key) {
         if (cached.width() == CWorldOverview::WIDTH && cached.height() == CWorldOverview::HEIGHT) {
             m_Image = cached.convertToFormat(QImage::Format_RGB555);
             emit Ready();

@@ -230,3 +230,24 @@ TEST_F(TileScanTest, ProgressEvery201BlocksAndAStopEndsAfterTheBlock)
 }
 
 } // namespace
+
+namespace {
+
+// A map kept in a UOP container is read through its block index, by the program's source and by
+// a copy, which builds an index of its own; blocks past the container's cannot be read.
+TEST_F(TileScanTest, AMapInAUopContainerIsScannedLikeMap0Mul)
+{
+    m_fixture.AddStatic(3, 4, 0x100, 1);    // block 0
+    m_fixture.AddStatic(16, 0, 0x100, 2);   // block 1024: past the container's 1024 blocks
+    m_fixture.WithUopMap(1024);
+    m_fixture.Install(m_dir.GetPath());
+    EXPECT_EQ(Scan(CGRect(0, 0, 6144, 4096), 0x100, 0x100), std::vector<std::string>{"(3,4,1) 0100h"});
+
+    CClientSourceCopy copy;
+    ASSERT_EQ(copy.Open(g_ClientFiles, CLIENT_FILES_MAP_MASK), VERFILE_QTY);
+    CCollect sink;
+    CTileScan(copy.GetSource()).Run(CGRect(0, 0, 6144, 4096), 0x100, 0x100, sink, sink.stop);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"(3,4,1) 0100h"});
+}
+
+} // namespace
