@@ -72,7 +72,10 @@ CRegionLabelsDlg::CRegionLabelsDlg(CEditorHost& host, CMapDocument& document, CR
     connect(m_pNewRoom, &QPushButton::clicked, this, [this] { OnNewRegion(REGTYPE_ROOM); });
     connect(m_pFindDupes, &QPushButton::clicked, this, &CRegionLabelsDlg::FindDupes);
     connect(m_pDelete, &QPushButton::clicked, this, &CRegionLabelsDlg::OnDelete);
-    connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &CRegionLabelsDlg::UpdateButtons);
+    connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        m_pReason->SetReason({}); // said of the entry left
+        UpdateButtons();
+    });
     connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, &CRegionLabelsDlg::OnGoto);
     m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pTree, &QWidget::customContextMenuRequested, this, [this] {

@@ -71,6 +71,8 @@ CTeleportDlg::CTeleportDlg(CEditorHost& host, CMapDocument& document, QWidget* p
     addField(tr("&Source"), m_pSource, m_pSourceReason, m_pSetSrc, m_pGoSrc);
     addField(tr("&Destination"), m_pDest, m_pDestReason, m_pSetDst, m_pGoDst);
     fields->setColumnStretch(1, 1);
+    // Room for a long name and for a point with every part.
+    m_pName->setMinimumWidth(m_pName->fontMetrics().averageCharWidth() * 32);
     m_pSource->setMinimumWidth(m_pSource->fontMetrics().horizontalAdvance(QStringLiteral("6143,4095,-126,255")) + 12);
 
     auto* buttons = new QVBoxLayout;

@@ -215,6 +215,8 @@ TEST_F(RegionTree, RefusedRenamesSayWhyAndKeepTheText)
         EXPECT_EQ(editor->text(), c.text);
         QTest::keyClick(editor, Qt::Key_Escape);
         QCoreApplication::processEvents();
+        m_tree.GetTree()->setCurrentItem(Entry("Wilds"));
+        EXPECT_TRUE(Reason(m_tree, Tree::kTreeId).isEmpty()) << "the reason goes with the entry it was said of";
     }
 }
 
