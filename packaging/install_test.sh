@@ -14,6 +14,7 @@ if [ -z "$deb" ]; then
   deb=$(ls "$work"/out/talmormap_*.deb)
 fi
 [ -f "$deb" ] || fail "no package '$deb'"
+deb=$(realpath "$deb") # apt takes a path with a slash in front for a file, not a package name
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 libqt6core6 libqt6gui6 libqt6widgets6 zlib1g qt6-qpa-plugins; do
