@@ -29,6 +29,10 @@ std::vector<std::string> GetClientFileNotes()
     const CGFile& map = g_ClientFiles.GetFile(VERFILE_MAP);
     if (map.IsOpen() && !g_UopMap.GetError().empty())
         notes.push_back(g_UopMap.GetError());
+    else if (map.IsOpen() && g_UopMap.IsOpen() && g_UopMap.GetBlockCount() < BLOCK_COLS * BLOCK_ROWS)
+        notes.push_back(std::string(CUopMapFile::FILE_NAME) + ": holds only " +
+                        std::to_string(g_UopMap.GetBlockCount()) + " of the " +
+                        std::to_string(BLOCK_COLS * BLOCK_ROWS) + " blocks of the map; the rest is black");
     int columns = GetOpenMapColumns();
     if (columns > MAP_SIZE_X)
         notes.push_back(std::string(map.GetFileTitle()) + " holds " + std::to_string(columns) +

@@ -59,6 +59,13 @@ TEST_F(ClientFileNotesTest, AWiderUopMapAndADamagedOneAreNoted)
     EXPECT_EQ(GetClientFileNotes(), std::vector<std::string>{"map0LegacyMUL.uop holds 7168 columns of cells; "
                                                              "only the first 6144 are shown"});
 
+    CClientFixture shortMap;
+    shortMap.WithUopMap(4096 + 1);
+    shortMap.Install(m_dir.GetPath());
+    EXPECT_EQ(GetClientFileNotes(),
+              std::vector<std::string>{"map0LegacyMUL.uop: holds only 4097 of the 393216 "
+                                       "blocks of the map; the rest is black"});
+
     Resize("map0LegacyMUL.uop", 10);
     EXPECT_EQ(GetOpenMapColumns(), 0);
     EXPECT_EQ(GetClientFileNotes(),
