@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include <QFileInfo>
+
 bool CCommandLine::Parse(const QStringList& arguments)
 {
     *this = CCommandLine();
@@ -29,6 +31,8 @@ bool CCommandLine::Parse(const QStringList& arguments)
                 return Fail(QStringLiteral("option --client-dir needs a folder"));
             if (m_bHasClientDir)
                 return Fail(QStringLiteral("option --client-dir given twice"));
+            if (QFileInfo(value).exists() && !QFileInfo(value).isDir())
+                return Fail(QStringLiteral("'%1' is not a folder").arg(value));
             m_bHasClientDir = true;
             m_sClientDir = value;
             continue;

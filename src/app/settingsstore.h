@@ -16,7 +16,9 @@ struct CDialogBaseUnits
 CDialogBaseUnits GetDialogBaseUnits();
 
 // Fills g_MapSettings from the store (every missing or unreadable key takes its default, Zoom and
-// ClipZ out of range become 32 and 127) and hands "Install" to the client file table.
+// ClipZ out of range become 32 and 127, a view size below 100 pixels counts as none and one above
+// the screen's is cut to it) and hands "Install", read as one text, to the client file table. Paths
+// are kept as the system's file names.
 void LoadSettings();
 
 // Writes every stored field back, never "Install" and never the change flags.

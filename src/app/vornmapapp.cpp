@@ -84,7 +84,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     LoadSettings();
     m_bSettingsLoaded = true;
     if (commandLine.HasClientDir())
-        g_ClientFiles.m_sInstallDir = FromQString(commandLine.GetClientDir()).c_str();
+        g_ClientFiles.m_sInstallDir = ToFileName(commandLine.GetClientDir()).c_str();
     m_ClassIconList.Build();
 
     m_pMapDocument = std::make_unique<CMapDocument>(g_World);
@@ -100,7 +100,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
 
     if (!commandLine.GetMapScript().isEmpty()) {
         // Stored in full, so that the next run finds it from any working folder.
-        g_MapSettings.MapScp = FromQString(QFileInfo(commandLine.GetMapScript()).absoluteFilePath());
+        g_MapSettings.MapScp = ToFileName(QFileInfo(commandLine.GetMapScript()).absoluteFilePath());
         AddToRecentFileList(commandLine.GetMapScript());
     }
     if (!m_pDocument->OnNewDocument()) {
@@ -265,7 +265,7 @@ void CVornMapApp::OnOpenRecentFile(int index)
         m_pMainFrame->SetRecentFiles(m_RecentFiles);
         return;
     }
-    g_MapSettings.MapScp = FromQString(path);
+    g_MapSettings.MapScp = ToFileName(path);
     AddToRecentFileList(path);
     m_pDocument->LoadMapScriptFile();
     m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());

@@ -63,7 +63,7 @@ QString CVornMapDoc::GetTitle() const
 {
     if (!m_bMapScriptLoaded || g_MapSettings.MapScp.empty())
         return QStringLiteral("Untitled");
-    return QFileInfo(ToQString(g_MapSettings.MapScp)).fileName();
+    return QFileInfo(FromFileName(g_MapSettings.MapScp)).fileName();
 }
 
 void CVornMapDoc::OnSaveMapScript()

@@ -2,6 +2,7 @@
 
 #include "clientdata/clientfiles.h"
 #include "clientdata/tiledatafile.h"
+#include "clientdata/uoindexrec.h"
 #include "clientdata/uopmapfile.h"
 #include "foundation/ceventlog.h"
 #include "foundation/mapconst.h"
@@ -9,6 +10,23 @@
 namespace {
 
 constexpr int64_t kBlockColumnBytes = int64_t(BLOCK_ROWS) * CUopMapFile::RECORD_SIZE;
+
+// A note on an open client file whose size its format rules out: records of `recordSize` bytes,
+// at least `leastSize` bytes in all.
+void NoteDamagedSize(std::vector<std::string>& notes, int slot, int64_t recordSize, int64_t leastSize)
+{
+    const CGFile& file = g_ClientFiles.GetFile(slot);
+    int64_t size = file.GetLength();
+    if (!file.IsOpen() || size < 0)
+        return;
+    std::string damaged = std::string(file.GetFilePath()) + " looks damaged: ";
+    if (size % recordSize != 0)
+        notes.push_back(damaged + std::to_string(size) + " bytes are no whole number of " +
+                        std::to_string(recordSize) + "-byte records");
+    else if (size < leastSize)
+        notes.push_back(damaged + std::to_string(size) + " bytes, fewer than the " + std::to_string(leastSize) +
+                        " of the whole world");
+}
 
 } // namespace
 
@@ -33,6 +51,11 @@ std::vector<std::string> GetClientFileNotes()
         notes.push_back(std::string(CUopMapFile::FILE_NAME) + ": holds only " +
                         std::to_string(g_UopMap.GetBlockCount()) + " of the " +
                         std::to_string(BLOCK_COLS * BLOCK_ROWS) + " blocks of the map; the rest is black");
+    constexpr int64_t kBlocks = int64_t(BLOCK_COLS) * BLOCK_ROWS;
+    if (!g_UopMap.IsOpen())
+        NoteDamagedSize(notes, VERFILE_MAP, CUopMapFile::RECORD_SIZE, kBlocks * CUopMapFile::RECORD_SIZE);
+    NoteDamagedSize(notes, VERFILE_STAIDX, CUOIndexRec::SIZE, kBlocks * CUOIndexRec::SIZE);
+    NoteDamagedSize(notes, VERFILE_RADARCOL, 2, 0);
     int columns = GetOpenMapColumns();
     if (columns > MAP_SIZE_X)
         notes.push_back(std::string(map.GetFileTitle()) + " holds " + std::to_string(columns) +

@@ -1,6 +1,7 @@
 // What the user should be told about the open client files of a newer or an odd client, one line
 // each, for the log and the status bar: a map that holds more columns than the world shows, a
-// damaged or short map container, a tiledata.mul of no known layout.
+// damaged or short map container, a map, statics index or radar colour table whose size its
+// format rules out, a tiledata.mul of no known layout.
 #pragma once
 
 #include <string>

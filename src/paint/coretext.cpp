@@ -1,5 +1,7 @@
 #include "paint/coretext.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace {
@@ -44,4 +46,14 @@ std::string FromQString(const QString& text)
         result.push_back(mapped);
     }
     return result;
+}
+
+std::string ToFileName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromFileName(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }

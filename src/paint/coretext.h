@@ -8,3 +8,8 @@
 
 QString ToQString(std::string_view text);
 std::string FromQString(const QString& text);
+
+// File names are the system's own bytes (UTF-8 here), never core text: every path that comes from
+// the command line, the settings or a file dialog reaches the open call through this pair.
+std::string ToFileName(const QString& path);
+QString FromFileName(std::string_view path);
