@@ -6,6 +6,7 @@
 #include "clientdata/verdata.h"
 #include "document/mapdocument.h"
 #include "foundation/cgfile.h"
+#include "foundation/csavefile.h"
 #include "foundation/cvornerror.h"
 #include "paint/coretext.h"
 #include "world/cworldmodel.h"
@@ -73,8 +74,13 @@ void CVornMapDoc::OnSaveMapScript()
         // The saved state is the undo stack's clean one.
         if (CMapDocument* edits = CVornMapApp::Get()->GetMapDocument())
             edits->SetSaved();
-    } else
-        CVornMapApp::Get()->MessageBox(QStringLiteral("Error on map save"), QMessageBox::Critical);
+    } else {
+        // The message says why, as far as the save knows it.
+        QString message = QStringLiteral("Error on map save");
+        if (*CSaveFile::GetLastError() != '\0')
+            message += QStringLiteral("\n\n") + FromFileName(CSaveFile::GetLastError());
+        CVornMapApp::Get()->MessageBox(message, QMessageBox::Critical);
+    }
 }
 
 void CVornMapDoc::OnSaveWorldScript()

@@ -8,9 +8,11 @@
 #include "cli/commands.h"
 
 #include "foundation/ceventlog.h"
+#include "foundation/csavefile.h"
 #include "world/cworldmodel.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -237,12 +239,16 @@ int RunCheck(int argc, char** argv)
 
     if (savePath != nullptr && !g_World.SaveMapScript(savePath)) {
         std::fflush(stdout);
-        return CommandFailure("check", std::string("cannot save the map script to '") + savePath + "'", 2);
+        const char* reason = CSaveFile::GetLastError();
+        return CommandFailure(
+            "check", *reason != '\0' ? reason : std::string("cannot save the map script to '") + savePath + "'", 2);
     }
     std::string summary = SummaryOf("map script", mapCounts);
     if (worldPath != nullptr)
         summary += "; " + SummaryOf("world script", worldCounts);
     std::printf("%s\n", summary.c_str());
-    std::fflush(stdout);
+    // A summary that did not reach its reader is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return CommandFailure("check", std::string("cannot write the summary: ") + std::strerror(errno), 2);
     return mapCounts.GetProblemCount() > 0 || worldCounts.GetProblemCount() > 0 ? 1 : 0;
 }

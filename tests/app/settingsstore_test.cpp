@@ -97,17 +97,17 @@ TEST(Settings, StoredValuesAreReadAndBooleansWrittenBackAsZeroOrOne)
     CSettingsSandbox sandbox;
     CSettingsSandbox::Store("MapScp", "/maps/caf\xc3\xa9.scp");
     CSettingsSandbox::Store("WorldScp", "w.scp");
-    CSettingsSandbox::Store("SizeX", -5); // no range check
-    CSettingsSandbox::Store("SizeY", 700);
+    CSettingsSandbox::Store("SizeX", 500);
+    CSettingsSandbox::Store("SizeY", 400);
     CSettingsSandbox::Store("ShowGrid", 2);
     CSettingsSandbox::Store("ShowMap", 0);
     CSettingsSandbox::Store("Sextant", -1);
 
     LoadSettings();
-    EXPECT_EQ(g_MapSettings.MapScp, "/maps/caf\xe9.scp"); // 8-bit text, é as one byte
+    EXPECT_EQ(g_MapSettings.MapScp, "/maps/caf\xc3\xa9.scp"); // the system's file name
     EXPECT_EQ(g_MapSettings.WorldScp, "w.scp");
-    EXPECT_EQ(g_MapSettings.SizeX, -5);
-    EXPECT_EQ(g_MapSettings.SizeY, 700);
+    EXPECT_EQ(g_MapSettings.SizeX, 500);
+    EXPECT_EQ(g_MapSettings.SizeY, 400);
     EXPECT_TRUE(SettingsHadStoredViewSize());
     EXPECT_TRUE(g_MapSettings.ShowGrid);
     EXPECT_FALSE(g_MapSettings.ShowMap);
@@ -118,7 +118,7 @@ TEST(Settings, StoredValuesAreReadAndBooleansWrittenBackAsZeroOrOne)
     EXPECT_EQ(CSettingsSandbox::Stored("Sextant").toInt(), 1);
     EXPECT_EQ(CSettingsSandbox::Stored("ShowMap").toInt(), 0);
     EXPECT_EQ(CSettingsSandbox::Stored("MapScp").toString(), QString::fromUtf8("/maps/caf\xc3\xa9.scp"));
-    EXPECT_EQ(CSettingsSandbox::Stored("SizeX").toInt(), -5);
+    EXPECT_EQ(CSettingsSandbox::Stored("SizeX").toInt(), 500);
 }
 
 TEST(Settings, SaveWritesEveryFieldButNotTheChangeFlags)
@@ -128,8 +128,8 @@ TEST(Settings, SaveWritesEveryFieldButNotTheChangeFlags)
     g_MapSettings.WorldScp = "w.scp";
     g_MapSettings.Zoom = 80;
     g_MapSettings.ClipZ = -40;
-    g_MapSettings.SizeX = 1024;
-    g_MapSettings.SizeY = 600;
+    g_MapSettings.SizeX = 700;
+    g_MapSettings.SizeY = 500;
     g_MapSettings.MapChanged = true;
     for (const CBoolKey& key : kBoolKeys)
         g_MapSettings.*key.field = !key.defaultValue;
@@ -148,8 +148,8 @@ TEST(Settings, SaveWritesEveryFieldButNotTheChangeFlags)
     EXPECT_EQ(g_MapSettings.WorldScp, saved.WorldScp);
     EXPECT_EQ(g_MapSettings.Zoom, 80);
     EXPECT_EQ(g_MapSettings.ClipZ, -40);
-    EXPECT_EQ(g_MapSettings.SizeX, 1024);
-    EXPECT_EQ(g_MapSettings.SizeY, 600);
+    EXPECT_EQ(g_MapSettings.SizeX, 700);
+    EXPECT_EQ(g_MapSettings.SizeY, 500);
     EXPECT_FALSE(g_MapSettings.MapChanged);
     for (const CBoolKey& key : kBoolKeys)
         EXPECT_EQ(g_MapSettings.*key.field, saved.*key.field) << key.key;

@@ -267,7 +267,8 @@ TEST_F(AppTest, SaveAnswerSavesEachChangedPartInOrderAndClosesAnyway)
         bool mapChangedAfter, verDataChangedAfter;
     };
     const QString worldError = QStringLiteral("Error on world save");
-    const QString mapError = QStringLiteral("Error on map save");
+    const QString mapError = QStringLiteral("Error on map save\n\ncannot write '%1': No such file or directory")
+                                 .arg(QString::fromStdString(m_work.FilePath("missing/talmormap.scp")));
     const QString verDataError = QStringLiteral("Error on verdata save");
     const CCase cases[] = {
         {true, true, true, false, false, {worldError, verDataError}, false, true},
