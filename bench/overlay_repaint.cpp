@@ -1,15 +1,18 @@
 // A full repaint of a full-screen view (1920 x 1080 pixels at zoom 32) of the big demo world with
 // every overlay on (grid, regions with labels and icons, teleporters, moongates, locations and a
 // world script of 200,000 items and characters), warm block cache, against the same repaint with
-// the terrain only. The overlays are built and painted on every repaint, as the view does.
+// the terrain only (the faster of the view's repaint without overlays and the image presented by the
+// painter in one piece). The overlays are built and painted on every repaint, as the view does.
 #include "bench_util.h"
 
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 #include "paint/classiconlist.h"
+#include "paint/mapimagepresenter.h"
 #include "paint/mapviewpainter.h"
 #include "render/displaylist.h"
+#include "render/mapimagefill.h"
 #include "render/mapviewstate.h"
 #include "render/overlaybuilder.h"
 #include "world/cworldmodel.h"
@@ -19,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -107,6 +111,15 @@ int main(int argc, char** argv)
         QPainter painter(&screen);
         PaintMapView(painter, view, whole);
     };
+    // The terrain presented by the painter's own image drawing, in one piece: the floor is the
+    // faster of the two ways.
+    auto terrainByPainter = [&]() {
+        CGRect cells(0, 0, kScreenWidth, kScreenHeight);
+        int rowBytes = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
+                                    view.Origin.y, view.ViewWidth, view.ViewHeight);
+        QPainter painter(&screen);
+        PresentMapImage(painter, view.MapImage.GetPixels(), cells, rowBytes, g_MapSettings.Zoom);
+    };
     auto everything = [&]() {
         builder.Build(overlays, view);
         QPainter painter(&screen);
@@ -119,23 +132,34 @@ int main(int argc, char** argv)
                 g_World.GetTeleportCount(), g_World.GetItemCount(), g_World.GetCharCount());
     std::printf("display list of the full repaint: %zu items\n", overlays.GetItems().size());
     double build = bench::BestSeconds(kRuns, [&]() { builder.Build(overlays, view); });
-    double full = bench::BestSeconds(kRuns, everything);
-    struct { const char* name; bool CMapSettings::*flag; } layers[] = {
-        {"grid", &CMapSettings::ShowGrid}, {"teleports", &CMapSettings::ShowTeleports},
-        {"regions", &CMapSettings::ShowRegions}, {"labels", &CMapSettings::ShowRLabel},
-        {"icons", &CMapSettings::ShowRIcons}, {"items", &CMapSettings::ShowDynItems},
-        {"chars", &CMapSettings::ShowDynChars}};
-    for (auto& layer : layers) {
+    // The two repaints take turns, so that a busy machine slows both alike.
+    double full = 1e30, banded = 1e30, onePiece = 1e30;
+    for (int i = 0; i < kRuns; ++i) {
+        SetAllOverlays(true);
+        full = std::min(full, bench::BestSeconds(1, everything));
+        SetAllOverlays(false);
+        banded = std::min(banded, bench::BestSeconds(1, terrainOnly));
+        onePiece = std::min(onePiece, bench::BestSeconds(1, terrainByPainter));
+    }
+    double floor = std::min(banded, onePiece);
+    // What each layer adds on its own.
+    struct
+    {
+        const char* name;
+        bool CMapSettings::*flag;
+    } layers[] = {{"grid", &CMapSettings::ShowGrid},       {"teleporters and moongates", &CMapSettings::ShowTeleports},
+                  {"region frames", &CMapSettings::ShowRegions}, {"region labels and locations", &CMapSettings::ShowRLabel},
+                  {"region icons", &CMapSettings::ShowRIcons},   {"items", &CMapSettings::ShowDynItems},
+                  {"characters", &CMapSettings::ShowDynChars}};
+    for (const auto& layer : layers) {
         SetAllOverlays(false);
         g_MapSettings.*layer.flag = true;
-        double b = bench::BestSeconds(kRuns, [&]() { builder.Build(overlays, view); });
-        double t = bench::BestSeconds(kRuns, everything);
-        std::printf("%s: build %.3f full %.3f items %zu\n", layer.name, b * 1000, t * 1000, overlays.GetItems().size());
+        double alone = bench::BestSeconds(kRuns, everything);
+        std::printf("  %-38s %10.3f ms, %zu items\n", layer.name, alone * 1000.0, overlays.GetItems().size());
     }
-    SetAllOverlays(false);
-    double floor = bench::BestSeconds(kRuns, terrainOnly);
 
-    bench::PrintTime("terrain only (floor)", floor);
+    bench::PrintTime("terrain only, the view's repaint", banded);
+    bench::PrintTime("terrain only, presented in one piece", onePiece);
     bench::PrintTime("building the overlays", build);
     bench::PrintTime("full repaint, every layer on", full);
     std::printf("%-40s %10.1f\n", "full repaint, frames per second", 1.0 / full);

@@ -40,17 +40,25 @@ QImage LoadIcon(int index)
     return image;
 }
 
-// The pixels of an icon that are not fully transparent.
-std::vector<CIconPixel> ShowingPixels(const QImage& icon)
+// The runs of pixels of an icon that are not fully transparent.
+CIconPixels ShowingPixels(const QImage& icon)
 {
-    std::vector<CIconPixel> pixels;
+    CIconPixels pixels;
     if (icon.format() != QImage::Format_ARGB32_Premultiplied)
         return pixels;
     for (int y = 0; y < icon.height(); ++y) {
         auto* line = reinterpret_cast<const QRgb*>(icon.constScanLine(y));
-        for (int x = 0; x < icon.width(); ++x) {
-            if (qAlpha(line[x]) != 0)
-                pixels.push_back({int8_t(x), int8_t(y), line[x]});
+        for (int x = 0; x < icon.width();) {
+            if (qAlpha(line[x]) == 0) {
+                ++x;
+                continue;
+            }
+            CIconRun run{int8_t(x), int8_t(y), 0, true, uint16_t(pixels.colors.size())};
+            for (; x < icon.width() && qAlpha(line[x]) != 0; ++x, ++run.length) {
+                run.opaque = run.opaque && qAlpha(line[x]) == 255;
+                pixels.colors.push_back(line[x]);
+            }
+            pixels.runs.push_back(run);
         }
     }
     return pixels;
@@ -81,9 +89,9 @@ const QImage& CClassIconList::GetImage(int index) const
     return m_Icons[static_cast<size_t>(index)];
 }
 
-const std::vector<CIconPixel>& CClassIconList::GetPixels(int index) const
+const CIconPixels& CClassIconList::GetPixels(int index) const
 {
-    static const std::vector<CIconPixel> none;
+    static const CIconPixels none;
     if (index < 0 || index >= int(m_Pixels.size()))
         return none;
     return m_Pixels[static_cast<size_t>(index)];

@@ -5,11 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-// A pixel of an icon that is not fully transparent, premultiplied.
-struct CIconPixel
+// The pixels of an icon that show, as runs along its rows: the map overlays draw thousands of icons
+// a repaint and skip the transparent pixels this way.
+struct CIconRun
 {
-    int8_t dx, dy;
-    QRgb argb;
+    int8_t dx, dy;  // of the run's first pixel
+    uint8_t length;
+    bool opaque;    // every pixel of the run: copied, not blended
+    uint16_t start; // of its colours (premultiplied) in CIconPixels::colors
+};
+
+struct CIconPixels
+{
+    std::vector<CIconRun> runs;
+    std::vector<QRgb> colors;
 };
 
 // The region class icons, held by the application for the whole run and drawn by the map overlays,
@@ -34,9 +43,8 @@ public:
     int GetCount() const { return static_cast<int>(m_Icons.size()); }
     // An empty image for an index outside the list.
     const QImage& GetImage(int index) const;
-    // The pixels of icon `index` that show, row by row; none for an index outside the list. The
-    // map overlays draw thousands of icons a repaint and skip the transparent pixels this way.
-    const std::vector<CIconPixel>& GetPixels(int index) const;
+    // The pixels of icon `index` that show; none for an index outside the list.
+    const CIconPixels& GetPixels(int index) const;
     // For combo boxes and trees; needs the running application (it makes a pixmap).
     QIcon GetIcon(int index) const;
 
@@ -46,5 +54,5 @@ public:
 
 private:
     std::vector<QImage> m_Icons;
-    std::vector<std::vector<CIconPixel>> m_Pixels;
+    std::vector<CIconPixels> m_Pixels;
 };

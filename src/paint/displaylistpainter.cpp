@@ -190,22 +190,37 @@ public:
         Column(l, t + 1, b - 1, color);
         Column(r - 1, t + 1, b - 1, color);
     }
-    void Text(const CDisplayItem& item, const std::vector<CLabelPixel>& mask, QRgb color)
+    void Text(const CDisplayItem& item, const CLabelMask& mask, QRgb color)
     {
-        int x = item.left + m_dx, y = item.top + m_dy;
-        for (const CLabelPixel& pixel : mask)
-            Put(x + pixel.dx, y + pixel.dy, color);
+        int x0 = item.left + m_dx, y0 = item.top + m_dy + mask.top;
+        int left = std::max(m_left, x0), right = std::min(m_right, x0 + mask.width);
+        int top = std::max(m_top, y0), bottom = std::min(m_bottom, y0 + mask.height);
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* bits = mask.bits.data() + size_t(y - y0) * size_t(mask.width) - x0;
+            QRgb* target = m_bits + size_t(y) * m_stride;
+            for (int x = left; x < right; ++x)
+                target[x] = bits[x] ? color : target[x];
+        }
     }
     void Icon(const CDisplayItem& item, const CClassIconList* icons)
     {
         if (icons == nullptr)
             return;
-        int x = item.left + m_dx, y = item.top + m_dy;
-        for (const CIconPixel& pixel : icons->GetPixels(item.icon)) {
-            if (Inside(x + pixel.dx, y + pixel.dy)) {
-                QRgb& target = m_bits[size_t(y + pixel.dy) * m_stride + x + pixel.dx];
-                target = Blend(pixel.argb, target);
+        const CIconPixels& pixels = icons->GetPixels(item.icon);
+        int x0 = item.left + m_dx, y0 = item.top + m_dy;
+        for (const CIconRun& run : pixels.runs) {
+            int y = y0 + run.dy;
+            if (y < m_top || y >= m_bottom)
+                continue;
+            int first = std::max(x0 + run.dx, m_left), end = std::min(x0 + run.dx + run.length, m_right);
+            const QRgb* source = pixels.colors.data() + run.start + (first - x0 - run.dx);
+            QRgb* target = m_bits + size_t(y) * m_stride;
+            if (run.opaque) {
+                std::copy(source, source + std::max(0, end - first), target + first);
+                continue;
             }
+            for (int x = first; x < end; ++x, ++source)
+                target[x] = Blend(*source, target[x]);
         }
     }
     void FocusRect(const CDisplayItem& item)
@@ -220,11 +235,47 @@ public:
         });
     }
 
+    // The map image part on the current band's rows, each 5-bit channel widened to 8 bits as the
+    // painter presents 5-5-5 pixels.
+    void Terrain(const CMapImagePart& image)
+    {
+        const int scale = image.scale;
+        const int x0 = image.cells.left * scale + m_dx, y0 = image.cells.top * scale + m_dy;
+        const int left = std::max(m_left, x0), right = std::min(m_right, x0 + image.cells.GetWidth() * scale);
+        const int top = std::max(m_top, y0), bottom = std::min(m_bottom, y0 + image.cells.GetHeight() * scale);
+        if (left >= right)
+            return;
+        for (int y = top; y < bottom; ++y) {
+            QRgb* target = m_bits + size_t(y) * m_stride;
+            // A cell's rows after its first repeat the row above.
+            if (y > top && (y - y0) % scale != 0) {
+                std::copy(target - m_stride + left, target - m_stride + right, target + left);
+                continue;
+            }
+            auto* source = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(image.pixels) +
+                                                             size_t((y - y0) / scale) * size_t(image.rowBytes));
+            if (scale == 1) {
+                source += left - x0;
+                for (int x = left; x < right; ++x)
+                    target[x] = Widen(*source++);
+                continue;
+            }
+            source += (left - x0) / scale;
+            int x = left;
+            for (int phase = (left - x0) % scale; x < right; ++source, phase = 0) {
+                QRgb pixel = Widen(*source);
+                for (int end = std::min(right, x + scale - phase); x < end; ++x)
+                    target[x] = pixel;
+            }
+        }
+    }
+
     // Draws the list band by band of device rows, so that a band's pixels stay in the processor's
     // cache while the items that touch it are drawn. Each band takes its items in list order, so
-    // every pixel sees the items over it in list order, as a plain walk would paint them.
+    // every pixel sees the items over it in list order, as a plain walk would paint them. A map image
+    // part, when given, is presented on each band first.
     void PaintInBands(const CDisplayList& list, const CColorTable& colors, const CClassIconList* icons,
-                      CPlainPainter& plain, QPainter& painter);
+                      CPlainPainter& plain, QPainter& painter, const CMapImagePart* image = nullptr);
 
     CRasterPainter() = default;
     // A painter for another thread: the same target, without the scratch.
@@ -236,7 +287,7 @@ public:
     CRasterPainter& operator=(const CRasterPainter&) = delete;
 
 private:
-    static constexpr int kBandRows = 32;
+    static constexpr int kBandRows = 64;
 
     // Whether Line draws the line itself: a horizontal, vertical or diagonal one.
     static bool CanDraw(const CDisplayItem& item)
@@ -244,7 +295,7 @@ private:
         int dx = std::abs(item.right - item.left), dy = std::abs(item.bottom - item.top);
         return std::max(dx, dy) > 0 && (dx == 0 || dy == 0 || dx == dy);
     }
-    void PaintItem(const CDisplayItem& item, const std::vector<CLabelPixel>* mask, const QRgb* rgb,
+    inline void PaintItem(const CDisplayItem& item, const CLabelMask* mask, const QRgb* rgb,
                    const CColorTable& colors, const CClassIconList* icons, CPlainPainter& plain, QPainter& painter);
 
     // The device rows an item can touch, first and last.
@@ -284,6 +335,11 @@ private:
         for (int y = t; y < b; ++y)
             m_bits[size_t(y) * m_stride + x] = color;
     }
+    static QRgb Widen(uint16_t pixel)
+    {
+        uint32_t r = (pixel >> 10) & 31, g = (pixel >> 5) & 31, b = pixel & 31;
+        return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 3) | (g >> 2)) << 8) | ((b << 3) | (b >> 2));
+    }
     // A premultiplied source over an opaque target.
     static QRgb Blend(QRgb source, QRgb target)
     {
@@ -304,7 +360,7 @@ private:
     std::vector<std::pair<int, int>> m_Rows; // scratch of PaintInBands
     std::vector<uint32_t> m_BandStart;
     std::vector<uint32_t> m_BandItems;
-    std::vector<const std::vector<CLabelPixel>*> m_Masks;
+    std::vector<const CLabelMask*> m_Masks;
     QRgb* m_bits = nullptr;
     int m_stride = 0;
     int m_dx = 0, m_dy = 0;
@@ -312,7 +368,7 @@ private:
 };
 
 void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& colors, const CClassIconList* icons,
-                                  CPlainPainter& plain, QPainter& painter)
+                                  CPlainPainter& plain, QPainter& painter, const CMapImagePart* image)
 {
     const auto& items = list.GetItems();
     const int top = m_top, bottom = m_bottom;
@@ -351,7 +407,7 @@ void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& c
     bool parallel = true;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].kind == DisplayItemKind::Text && m_Rows[i].first <= m_Rows[i].second)
-            m_Masks[i] = &LabelMasks().GetPixels(list.GetText(items[i]));
+            m_Masks[i] = &LabelMasks().GetMask(list.GetText(items[i]));
         else if (items[i].kind == DisplayItemKind::Line && !CanDraw(items[i]))
             parallel = false;
     }
@@ -360,6 +416,8 @@ void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& c
         for (int band = firstBand; band < endBand; ++band) {
             raster.m_top = top + band * kBandRows;
             raster.m_bottom = std::min(bottom, raster.m_top + kBandRows);
+            if (image != nullptr)
+                raster.Terrain(*image);
             for (uint32_t k = m_BandStart[size_t(band)]; k < m_BandStart[size_t(band) + 1]; ++k)
                 raster.PaintItem(items[m_BandItems[k]], m_Masks[m_BandItems[k]], rgb, colors, icons, plain, painter);
         }
@@ -384,7 +442,7 @@ void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& c
     m_bottom = bottom;
 }
 
-void CRasterPainter::PaintItem(const CDisplayItem& item, const std::vector<CLabelPixel>* mask, const QRgb* rgb,
+void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask, const QRgb* rgb,
                                const CColorTable& colors, const CClassIconList* icons, CPlainPainter& plain,
                                QPainter& painter)
 {
@@ -432,6 +490,22 @@ QColor GetDisplayColor(DisplayColor color)
         return kDesktopColor;
     }
     return QColor(255, 255, 255);
+}
+
+bool PaintMapImageAndList(QPainter& painter, const CMapImagePart& image, const CDisplayList* list,
+                          const CClassIconList* icons)
+{
+    CRasterPainter raster;
+    if (image.pixels == nullptr || image.scale < 1 || !raster.Open(painter))
+        return false;
+    static const CDisplayList none;
+    painter.save();
+    painter.setFont(CLabelMaskCache::LabelFont(painter.font()));
+    LabelMasks().SetFont(painter.font());
+    CPlainPainter plain(painter, icons);
+    raster.PaintInBands(list != nullptr ? *list : none, GetColorTable(), icons, plain, painter, &image);
+    painter.restore();
+    return true;
 }
 
 void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassIconList* icons)

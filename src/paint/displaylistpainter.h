@@ -2,9 +2,12 @@
 // export and printing.
 #pragma once
 
+#include "foundation/cgrect.h"
 #include "render/displaylist.h"
 
 #include <QColor>
+
+#include <cstdint>
 
 class CClassIconList;
 class QPainter;
@@ -15,3 +18,19 @@ QColor GetDisplayColor(DisplayColor color);
 // Draws the items in order. Lines leave out their end point, frames are one pixel wide inside their
 // rectangle, texts use the painter's font, icons come from `icons` (none: icons are skipped).
 void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassIconList* icons);
+
+// A filled part of the view's map image to present under the overlays: `cells` (relative to the
+// view's origin) of 16-bit 5-5-5 pixels, `rowBytes` per row, a cell `scale` pixels wide and high.
+struct CMapImagePart
+{
+    const uint16_t* pixels = nullptr;
+    int rowBytes = 0;
+    CGRect cells;
+    int scale = 1;
+};
+
+// Presents the map image part and draws the list over it, within the painter's clip. Where the
+// painter allows drawing straight into the pixels, both are done band by band, each band's overlays
+// drawn while its pixels are still in the processor's cache; false (nothing drawn) where it does not.
+bool PaintMapImageAndList(QPainter& painter, const CMapImagePart& image, const CDisplayList* list,
+                          const CClassIconList* icons);

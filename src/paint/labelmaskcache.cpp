@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 QFont CLabelMaskCache::LabelFont(const QFont& font)
 {
     QFont label(font);
@@ -24,36 +26,52 @@ void CLabelMaskCache::SetFont(const QFont& font)
     m_fontKey = key;
 }
 
-const std::vector<CLabelPixel>& CLabelMaskCache::GetPixels(std::string_view text)
+const CLabelMask& CLabelMaskCache::GetMask(std::string_view text)
 {
     auto found = m_masks.find(text);
     if (found != m_masks.end())
         return found->second;
     if (m_masks.size() >= kMaxTexts)
         m_masks.clear();
-    auto entry = m_masks.emplace(std::string(text), std::vector<CLabelPixel>()).first;
+    CLabelMask& label = m_masks.emplace(std::string(text), CLabelMask()).first->second;
     QString string = ToQString(text);
-    const QFont& label = m_font;
-    QFontMetrics metrics(label);
+    QFontMetrics metrics(m_font);
     int width = metrics.horizontalAdvance(string) + metrics.maxWidth();
     int height = metrics.height();
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
-        return entry->second;
+        return label;
     QImage mask(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull())
+        return label;
     mask.fill(Qt::transparent);
     {
         QPainter painter(&mask);
-        painter.setFont(label);
+        painter.setFont(m_font);
         painter.setPen(Qt::white);
         painter.drawText(QPoint(0, metrics.ascent()), string);
     }
-    std::vector<CLabelPixel>& pixels = entry->second;
+    // Only the rows and columns that hold text are kept.
+    int first = height, last = -1, right = 0;
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            if (qAlpha(line[x]) >= 128)
-                pixels.push_back({int16_t(x), int16_t(y)});
+            if (qAlpha(line[x]) >= 128) {
+                first = std::min(first, y);
+                last = y;
+                right = std::max(right, x + 1);
+            }
         }
     }
-    return pixels;
+    if (last < first)
+        return label;
+    label.top = first;
+    label.width = right;
+    label.height = last - first + 1;
+    label.bits.resize(size_t(label.width) * size_t(label.height));
+    for (int y = 0; y < label.height; ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(first + y));
+        for (int x = 0; x < label.width; ++x)
+            label.bits[size_t(y) * size_t(label.width) + size_t(x)] = qAlpha(line[x]) >= 128;
+    }
+    return label;
 }

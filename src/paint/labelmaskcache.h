@@ -1,6 +1,6 @@
 // The pixels of region labels, kept from one repaint to the next: a full screen shows thousands of
 // labels, and laying out each text anew on every repaint would cost more than the map itself.
-// Labels are written without antialiasing, so a label is a set of pixels in the text colour.
+// Labels are written without antialiasing, so a label is a mask of the pixels in the text colour.
 #pragma once
 
 #include <QFont>
@@ -12,9 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-struct CLabelPixel
+struct CLabelMask
 {
-    int16_t dx, dy; // from the label's top-left corner
+    int top = 0; // the first row with text, from the label's top
+    int width = 0, height = 0; // of the rows and columns with text
+    std::vector<uint8_t> bits; // row by row, 1 where the text is
 };
 
 class CLabelMaskCache
@@ -22,9 +24,9 @@ class CLabelMaskCache
 public:
     // The font of the labels that follow; the cache starts afresh when it changes.
     void SetFont(const QFont& font);
-    // The pixels of the text in the font; made on first use. The cache starts afresh when it holds
+    // The mask of the text in the font; made on first use. The cache starts afresh when it holds
     // too many texts.
-    const std::vector<CLabelPixel>& GetPixels(std::string_view text);
+    const CLabelMask& GetMask(std::string_view text);
 
     // The label font: the given font without antialiasing, as both the fast and the plain painting
     // write labels.
@@ -41,5 +43,5 @@ private:
 
     QFont m_font;
     QString m_fontKey;
-    std::unordered_map<std::string, std::vector<CLabelPixel>, CTextHash, std::equal_to<>> m_masks;
+    std::unordered_map<std::string, CLabelMask, CTextHash, std::equal_to<>> m_masks;
 };

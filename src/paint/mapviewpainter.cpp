@@ -14,7 +14,13 @@ void PaintMapView(QPainter& painter, CMapViewState& view, const QRect& dirty, co
     CGRect cells(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1);
     int rowBytes = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
                                 view.Origin.y, view.ViewWidth, view.ViewHeight);
-    PresentMapImage(painter, view.MapImage.GetPixels(), cells, rowBytes, g_MapSettings.Zoom);
+    // A whole number of pixels per cell is presented with the overlays, band by band.
+    int zoom = g_MapSettings.Zoom;
+    if (zoom % 32 == 0 &&
+        PaintMapImageAndList(painter, CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, zoom / 32}, overlays,
+                             icons))
+        return;
+    PresentMapImage(painter, view.MapImage.GetPixels(), cells, rowBytes, zoom);
     if (overlays != nullptr)
         PaintDisplayList(painter, *overlays, icons);
 }

@@ -3,7 +3,6 @@
 #include "render/mapviewstate.h"
 #include "render/overlayshapes.h"
 #include "world/clocationlabel.h"
-#include "world/cobjbasetemplate.h"
 #include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
@@ -12,13 +11,12 @@ namespace {
 // The marker brush of every object.
 constexpr DisplayColor MARK = DisplayColor::HighlightText;
 
-void AddObjects(CDisplayList& list, const CMapViewState& view, const CGObList& objects, const CGRect& visible,
-                DIR_TYPE dir)
+void AddObjects(CDisplayList& list, const CMapViewState& view, const std::vector<CPointBase>& objects,
+                const CGRect& visible, DIR_TYPE dir)
 {
-    for (auto* object = static_cast<const CObjBaseTemplate*>(objects.GetHead()); object != nullptr;
-         object = object->GetNext()) {
-        if (visible.ContainsPoint(object->GetTopPoint()))
-            DrawObjectMark(list, view, object->GetTopPoint(), MARK, dir);
+    for (const CPointBase& point : objects) {
+        if (visible.ContainsPoint(point))
+            DrawObjectMark(list, view, point, MARK, dir);
     }
 }
 
@@ -88,7 +86,7 @@ void COverlayBuilder::AddSelectedTeleport(CDisplayList& list, const CMapViewStat
                  view.MapToScreenX(source.x) + half, view.MapToScreenY(source.y) + half, DisplayColor::White);
 }
 
-void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible) const
+void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible)
 {
     if (!g_MapSettings.ShowDynItems && !g_MapSettings.ShowDynChars && !g_MapSettings.ShowTeleports)
         return;
@@ -96,9 +94,9 @@ void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& 
     for (int i = 0; (index = visible.GetSectorAt(i)) >= 0; ++i) {
         const CWorldSector& sector = m_world.GetSector(index);
         if (g_MapSettings.ShowDynItems)
-            AddObjects(list, view, sector.m_Items, visible, DIR_N);
+            AddObjects(list, view, m_Objects.GetItems(index), visible, DIR_N);
         if (g_MapSettings.ShowDynChars)
-            AddObjects(list, view, sector.m_Chars, visible, DIR_W);
+            AddObjects(list, view, m_Objects.GetChars(index), visible, DIR_W);
         if (g_MapSettings.ShowTeleports) {
             // Not tested against the view: what lies outside is clipped away.
             for (int k = 0; k < sector.m_Teleports.GetCount(); ++k)

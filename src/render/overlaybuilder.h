@@ -7,6 +7,7 @@
 
 #include "render/displaylist.h"
 #include "render/regionorder.h"
+#include "render/sectorobjects.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ inline constexpr int GRID_FIRST_Y = 88, GRID_STEP_Y = 512, GRID_END_Y = 4096;
 class COverlayBuilder
 {
 public:
-    explicit COverlayBuilder(CWorldModel& world) : m_world(world), m_Regions(world) {}
+    explicit COverlayBuilder(CWorldModel& world) : m_world(world), m_Regions(world), m_Objects(world) {}
 
     // Replaces the list by the overlays of the whole view under the Show settings and remembers the
     // selection rectangle drawn as the view's FocusRect. Nothing while the view has no map image.
@@ -32,10 +33,11 @@ public:
 private:
     static void AddGrid(CDisplayList& list, const CMapViewState& view);
     static void AddSelectedTeleport(CDisplayList& list, const CMapViewState& view);
-    void AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible) const;
+    void AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible);
     static void AddSelection(CDisplayList& list, CMapViewState& view);
 
     CWorldModel& m_world;
     CRegionOrder m_Regions;
+    CSectorObjects m_Objects;
     std::vector<CRegionBase*> m_Visible; // scratch
 };

@@ -264,6 +264,21 @@ TEST_F(OverlayBuilderTest, GridLinesThroughTheSextantCentre)
     EXPECT_EQ(Count(DisplayItemKind::Line), 1) << "no column east of 5120, the row stays";
 }
 
+TEST_F(OverlayBuilderTest, AWorldScriptReadAfterARepaintIsDrawn)
+{
+    Build();
+    ASSERT_GE(FindMark(135, 140), 0);
+    ASSERT_TRUE(g_World.LoadWorldScript(
+        m_dir.WriteFile("next.scp", "[WORLDITEM 1]\nSERIAL=040000007\nP=170,150\n[EOF]\n").c_str()));
+    Build();
+    EXPECT_EQ(FindMark(135, 140), -1) << "the old item is gone";
+    EXPECT_EQ(FindMark(136, 140), -1) << "and the old character";
+    EXPECT_GE(FindMark(170, 150), 0);
+    g_World.ClearWorldObjects();
+    Build();
+    EXPECT_EQ(FindMark(170, 150), -1);
+}
+
 // The regions the builder draws, by name, in order.
 std::string DrawnRegions(const CDisplayList& list)
 {
