@@ -1,8 +1,10 @@
-// demo --uop: the same world, its map in a UOP container that the program reads like map0.mul.
+// The demo library's world with its map in a UOP container (what demo --uop writes): the same world
+// as the companion's plain demo, the map read through the container like map0.mul.
 #include "toolrun.h"
 
 #include "clientdata/mulwriter.h"
 #include "clientdata/uopmapfile.h"
+#include "demo/demowriter.h"
 #include "foundation/cgfile.h"
 #include "support/tempdir.h"
 
@@ -16,10 +18,12 @@ TEST(DemoWorld, UopMapHoldsTheSameBlocksAsMap0Mul)
 {
     CTempDir folder;
     folder.WriteFile("map0.mul", "stale"); // from an earlier plain run: it would hide the container
-    CToolResult result = RunTool({"demo", folder.GetPath(), "--uop"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
+    CDemoSummary summary;
+    std::string error;
+    ASSERT_TRUE(WriteDemoWorld(folder.GetPath(), CDemoOptions{false, true}, summary, error)) << error;
     EXPECT_FALSE(folder.FileExists("map0.mul"));
-    EXPECT_NE(result.out.find("removed the earlier map0.mul"), std::string::npos) << result.out;
+    EXPECT_TRUE(summary.bRemovedMap);
+    EXPECT_FALSE(summary.towns.empty());
     for (const char* name : {"staidx0.mul", "statics0.mul", "radarcol.mul", "tiledata.mul", "verdata.mul",
                              "talmormap.scp", "talmorworld.scp"}) {
         SCOPED_TRACE(name);
