@@ -3,6 +3,7 @@
 // line the input held: each section header, key line and comment line the reader meets comes back
 // as it was read, and what follows "[EOF]" comes back whole.
 #include "foundation/ceventlog.h"
+#include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/cworldmodel.h"
 
