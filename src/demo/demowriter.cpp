@@ -39,17 +39,33 @@ bool WriteDemoWorld(const std::filesystem::path& folder, const CDemoOptions& opt
         error = "cannot remove '" + path("map0.mul") + "': " + removeFailure.message();
         return false;
     }
-    bool ok =
-        (options.bUop ? WriteUopMapFile(path(CUopMapFile::FILE_NAME), fillMap, &error)
-                      : WriteMapFile(path("map0.mul"), fillMap, &error)) &&
-        WriteStaticsFiles(
-            path("staidx0.mul"), path("statics0.mul"),
-            [&](int n, std::vector<CMulStatic>& statics) { statics = world.BlockStatics(n); }, &error) &&
-        WriteRadarColFile(path("radarcol.mul"), CDemoTiles::MakeRadarColours(), &error) &&
-        WriteTileDataFile(path("tiledata.mul"), tiles, &error) &&
-        WriteVerDataFile(path("verdata.mul"), patches.Make(tiles), &error) &&
-        CDemoScripts::WriteTextFile(path("talmormap.scp"), scripts.MapScript(options.bBig), error) &&
-        CDemoScripts::WriteTextFile(path("talmorworld.scp"), scripts.WorldScript(), error);
+    // Each client file is written under a temporary name and then renamed over the old one, so a
+    // program that has the old one open goes on reading it whole.
+    const char* mapName = options.bUop ? CUopMapFile::FILE_NAME : "map0.mul";
+    const char* const clientFiles[] = {mapName,        "staidx0.mul",  "statics0.mul",
+                                       "radarcol.mul", "tiledata.mul", "verdata.mul"};
+    auto part = [&](const char* name) { return path(name) + ".part"; };
+    bool ok = (options.bUop ? WriteUopMapFile(part(mapName), fillMap, &error)
+                            : WriteMapFile(part(mapName), fillMap, &error)) &&
+              WriteStaticsFiles(
+                  part("staidx0.mul"), part("statics0.mul"),
+                  [&](int n, std::vector<CMulStatic>& statics) { statics = world.BlockStatics(n); }, &error) &&
+              WriteRadarColFile(part("radarcol.mul"), CDemoTiles::MakeRadarColours(), &error) &&
+              WriteTileDataFile(part("tiledata.mul"), tiles, &error) &&
+              WriteVerDataFile(part("verdata.mul"), patches.Make(tiles), &error);
+    for (const char* name : clientFiles) {
+        std::error_code failure;
+        if (ok) {
+            std::filesystem::rename(part(name), path(name), failure);
+            if (failure) {
+                error = "cannot rename '" + part(name) + "' to '" + path(name) + "': " + failure.message();
+                ok = false;
+            }
+        }
+        std::filesystem::remove(part(name), failure);
+    }
+    ok = ok && CDemoScripts::WriteTextFile(path("talmormap.scp"), scripts.MapScript(options.bBig), error) &&
+         CDemoScripts::WriteTextFile(path("talmorworld.scp"), scripts.WorldScript(), error);
     if (!ok)
         return false;
     summary.towns = towns.Towns();
