@@ -1,0 +1,56 @@
+// The map script save as a file on disk: what it keeps of the file it replaces, and what it
+// refuses, through the world's own save.
+#include "support/unprivileged.h"
+#include "worldfixture.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using MapScriptFile = WorldTest;
+
+TEST_F(MapScriptFile, ASaveKeepsPermissionsAndFollowsALink)
+{
+    ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,5,5\n"));
+    std::string real = m_dir.WriteFile("real.scp", "old");
+    ASSERT_EQ(chmod(real.c_str(), 0604), 0);
+    ASSERT_TRUE(g_World.SaveMapScript(real.c_str()));
+    struct stat info = {};
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+
+    std::string link = m_dir.FilePath("link.scp");
+    ASSERT_EQ(symlink("real.scp", link.c_str()), 0);
+    ASSERT_TRUE(LoadMap("[AREA B]\nRECT=0,0,5,5\n"));
+    ASSERT_TRUE(g_World.SaveMapScript(link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(m_dir.ReadFile("real.scp").find("[AREA B]"), std::string::npos);
+
+    std::string fifo = m_dir.FilePath("fifo.scp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(g_World.SaveMapScript(fifo.c_str()));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST_F(MapScriptFile, ReadOnlyFilesAndLockedFoldersUnprivileged)
+{
+    TM_SKIP_UNLESS_UNPRIVILEGED();
+    ASSERT_TRUE(LoadMap("[AREA A]\nRECT=0,0,5,5\n"));
+    std::string readOnly = m_dir.WriteFile("readonly.scp", "old");
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    EXPECT_FALSE(g_World.SaveMapScript(readOnly.c_str()));
+    EXPECT_EQ(m_dir.ReadFile("readonly.scp"), "old");
+
+    // The folder takes no new file, the file itself may be written: saved in place.
+    std::string locked = m_dir.FilePath("locked");
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    std::string target = m_dir.WriteFile("locked/map.scp", "old");
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    EXPECT_TRUE(g_World.SaveMapScript(target.c_str()));
+    EXPECT_NE(m_dir.ReadFile("locked/map.scp").find("[AREA A]"), std::string::npos);
+    EXPECT_FALSE(g_World.SaveMapScript((locked + "/new.scp").c_str()));
+    chmod(locked.c_str(), 0755);
+}
+
+} // namespace
