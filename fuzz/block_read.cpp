@@ -8,31 +8,17 @@
 #include "inspect/tileid.h"
 #include "inspect/tilescan.h"
 
+#include "fuzzfiles.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
 
-const std::string& Folder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/talmormap-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
-
-void WriteFile(const char* name, const std::string& bytes)
-{
-    std::ofstream out(Folder() + "/" + name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 class CCountingSink : public CTileScanSink
 {
@@ -48,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
     const std::string idText = input.ConsumeRandomLengthString(16);
-    WriteFile("verdata.mul", input.ConsumeRandomLengthString(4096));
-    WriteFile("staidx0.mul", input.ConsumeRandomLengthString(64 * 12));
-    WriteFile("statics0.mul", input.ConsumeRandomLengthString(2048));
-    WriteFile("map0.mul", input.ConsumeRandomLengthString(70 * 196));
-    WriteFile("tiledata.mul", "");
-    WriteFile("radarcol.mul", "");
+    WriteFuzzFile("verdata.mul", input.ConsumeRandomLengthString(4096));
+    WriteFuzzFile("staidx0.mul", input.ConsumeRandomLengthString(64 * 12));
+    WriteFuzzFile("statics0.mul", input.ConsumeRandomLengthString(2048));
+    WriteFuzzFile("map0.mul", input.ConsumeRandomLengthString(70 * 196));
+    WriteFuzzFile("tiledata.mul", "");
+    WriteFuzzFile("radarcol.mul", "");
 
     int32_t low = ReadTileId(idText.c_str());
     int32_t high = 0;
@@ -61,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     g_ClientFiles.CloseClientFiles();
     g_VerData.RemoveAll();
-    g_ClientFiles.m_sInstallDir = Folder().c_str();
+    g_ClientFiles.m_sInstallDir = FuzzFolder().c_str();
     g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
     try {
         LoadVerData();
