@@ -2,6 +2,7 @@
 // the least work that touches the same bytes: one pass over map0.mul, staidx0.mul and statics0.mul
 // summing tile ids.
 #include "bench_util.h"
+#include "benchclient.h"
 
 #include "clientdata/clientfiles.h"
 #include "clientdata/mapblockcache.h"
@@ -76,25 +77,8 @@ uint64_t LoadAllBlocks(int& loaded)
 
 int main()
 {
-    std::string dir = bench::DataDir("TM_DEMO_DIR", "build/demo");
-    g_ClientFiles.m_sInstallDir = dir.c_str();
-    int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
-    if (failed != VERFILE_QTY) {
-        std::fprintf(stderr, "blocks: cannot open %s in %s\n", CClientFiles::GetClientFileName(failed),
-                     dir.c_str());
+    if (!bench::OpenDemoClient("blocks"))
         return 1;
-    }
-    try {
-        LoadVerData();
-    } catch (...) {
-        // the blocks are read without patches then
-    }
-    if (!g_ClientFiles.GetFile(VERFILE_MAP).GetMappedSpan(0, int64_t(kBlocks) * 196) ||
-        !g_ClientFiles.GetFile(VERFILE_STAIDX).GetMappedSpan(0, int64_t(kBlocks) * 12)) {
-        std::fprintf(stderr, "blocks: map0.mul or staidx0.mul in %s is shorter than the world\n",
-                     dir.c_str());
-        return 1;
-    }
 
     // Floor and blocks take turns, so both meet the machine in the same state; the best of each counts.
     uint64_t floorSum = 0;

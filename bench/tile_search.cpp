@@ -3,6 +3,7 @@
 // that gives the same finds: one plain pass over map0.mul, staidx0.mul and statics0.mul that reads
 // every block once and keeps the records in the id range.
 #include "bench_util.h"
+#include "benchclient.h"
 
 #include "clientdata/clientfiles.h"
 #include "clientdata/mulbytes.h"
@@ -84,24 +85,8 @@ double Search(uint16_t low, uint16_t high, std::vector<CTileFind>& finds)
 
 int main()
 {
-    std::string dir = bench::DataDir("TM_DEMO_DIR", "build/demo");
-    g_ClientFiles.m_sInstallDir = dir.c_str();
-    int failed = g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA));
-    if (failed != VERFILE_QTY) {
-        std::fprintf(stderr, "tile_search: cannot open %s in %s\n", CClientFiles::GetClientFileName(failed),
-                     dir.c_str());
+    if (!bench::OpenDemoClient("tile_search"))
         return 1;
-    }
-    try {
-        LoadVerData();
-    } catch (...) {
-        // searched without patches then
-    }
-    if (!g_ClientFiles.GetFile(VERFILE_MAP).GetMappedSpan(0, int64_t(kBlocks) * 196) ||
-        !g_ClientFiles.GetFile(VERFILE_STAIDX).GetMappedSpan(0, int64_t(kBlocks) * 12)) {
-        std::fprintf(stderr, "tile_search: map0.mul or staidx0.mul in %s is shorter than the world\n", dir.c_str());
-        return 1;
-    }
 
     struct CCase
     {

@@ -26,6 +26,15 @@ CMapBlockRead::CMapBlockRead(const CClientSource& source)
     }
 }
 
+void CMapBlockRead::Prefetch(int n) const
+{
+    if (m_pMap == nullptr || n < 0 || int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
+        return;
+    const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
+    if (entry.HasData() && int64_t(entry.m_dwOffset) < m_iDataSize)
+        __builtin_prefetch(m_pData + entry.m_dwOffset);
+}
+
 bool CMapBlockRead::ReadMapped(int n)
 {
     // The rules of ReadTerrain and FindStatics for a block without patches, on the mapped bytes: a

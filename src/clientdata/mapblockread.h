@@ -23,6 +23,10 @@ public:
     // Without `terrain` the record is only checked, not copied: GetTerrain() then means nothing.
     bool Read(int n, bool terrain = true);
 
+    // Asks the memory for the statics of block n ahead of its Read (a pass that knows the blocks it
+    // reads next hides the wait for them); nothing else changes.
+    void Prefetch(int n) const;
+
     // The 196-byte terrain record (4-byte header, 64 cells of tile id and height).
     const uint8_t* GetTerrain() const { return m_Terrain; }
     int GetStaticCount() const { return m_iStatics; }

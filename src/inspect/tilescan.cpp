@@ -13,6 +13,7 @@ bool CTileScan::Run(CGRect area, uint16_t low, uint16_t high, CTileScanSink& sin
     // finds are handed on row by row afterwards: the order of a scan row by row, at the cost of
     // reading the files almost in order.
     constexpr int BAND_ROWS = 64;
+    constexpr int PREFETCH_AHEAD = 4;
     area.Normalize();
     m_iBlocksRead = 0;
     if (!area.IsValid())
@@ -37,6 +38,8 @@ bool CTileScan::Run(CGRect area, uint16_t low, uint16_t high, CTileScanSink& sin
                     continue;
                 int bx = x / BLOCK_SIZE;
                 int by = y / BLOCK_SIZE;
+                // A few blocks down the column, its statics are asked for now.
+                block.Prefetch(bx * BLOCK_ROWS + by + PREFETCH_AHEAD);
                 if (!block.Read(bx * BLOCK_ROWS + by, false))
                     continue;
                 ++m_iBlocksRead;
