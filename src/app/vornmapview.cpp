@@ -87,6 +87,8 @@ bool CVornMapView::OnShowCommand(int id)
         return true; // the next status text uses the new form
     if (id == Cmd::ShowTeleports)
         SelectedTeleport = nullptr; // the teleport dialogs are not told
+    if (id == Cmd::ShowGrid && CVornMapApp::Get() && CVornMapApp::Get()->GetTools())
+        CVornMapApp::Get()->GetTools()->MoveMarker(); // the world overview draws the grid too
     InvalidateView();
     return true;
 }

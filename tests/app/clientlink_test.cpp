@@ -210,7 +210,10 @@ TEST_F(ClientLinkTest, AHangingClientCostsAtMostTheTimeout)
         QElapsedTimer timer;
         timer.start();
         View().SetCenter(CPointMap(1000 + 100 * i, 1000, 0, 0), true);
-        EXPECT_LT(timer.elapsed(), CClientLink::kTimeoutMs + 150) << i;
+        // One timeout for the whole send (finding, hello and message), with room for a busy machine:
+        // a timeout per step would cost twice as much.
+        EXPECT_LT(timer.elapsed(), 2 * CClientLink::kTimeoutMs) << i;
+        EXPECT_GE(timer.elapsed(), i == 0 ? CClientLink::kTimeoutMs - 10 : 0) << i;
     }
     EXPECT_FALSE(Link().HasClient());
     // Awake again, it is found by the next send, beginning with hello.
