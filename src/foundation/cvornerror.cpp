@@ -3,13 +3,28 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// The system's message for an error number, or null when it has none.
+const char* SystemErrorText(int code)
+{
+#ifdef _WIN32
+    // The C runtime's table answers "Unknown error" for numbers it does not know.
+    const char* text = std::strerror(code);
+    return text != nullptr && std::strcmp(text, "Unknown error") != 0 ? text : nullptr;
+#else
+    return strerrordesc_np(code);
+#endif
+}
+
+} // namespace
+
 bool CVornError::GetErrorText(char* buffer, int bufferSize, unsigned*) const
 {
     if (buffer == nullptr || bufferSize <= 0)
         return true;
     const char* description = m_Description ? m_Description : "";
-    // strerrordesc_np answers null for a number the system has no message for.
-    const char* systemText = m_Code != 0 ? strerrordesc_np(m_Code) : nullptr;
+    const char* systemText = m_Code != 0 ? SystemErrorText(m_Code) : nullptr;
     if (systemText != nullptr) {
         char message[1024];
         std::snprintf(message, sizeof message, "%s", systemText);
