@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; then everything again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), and a short run of each fuzz target. Any failure: non-zero exit.
+# UndefinedBehaviorSanitizer (clang), a short run of each fuzz target, and the core's tests built for
+# Windows under Wine. Any failure: non-zero exit.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$TM_ROOT"
@@ -55,4 +56,8 @@ for target in build/sanitize/fuzz/fuzz_*; do
     "$work" "${seeds[@]}" > "build/sanitize/fuzz-$name.log" 2>&1 \
     || { tail -n 40 "build/sanitize/fuzz-$name.log"; echo "fuzz target $name found a problem"; exit 1; }
 done
+
+# The Qt-free core built for Windows and its tests run under Wine (skipped, with a line saying so,
+# where the cross compiler and Wine cannot be installed).
+bash scripts/windows-tests.sh
 echo "All tests, sanitizer runs and fuzz smoke runs passed."

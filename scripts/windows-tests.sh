@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$TM_ROOT"
 
-TM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64)
+TM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64)
 
 # Installs the cross compiler and Wine when they are missing; answers false when they cannot be.
 tm_windows_packages() {

@@ -114,7 +114,8 @@ CGString CClientFiles::JoinPath(const char* folder, const char* name)
         char last = path.GetAt(path.GetLength() - 1);
         if (last != '\\' && last != '/') {
 #ifdef _WIN32
-            path += '\\';
+            // The folder's own style: a folder written with forward slashes keeps them.
+            path += path.Find('/') >= 0 && path.Find('\\') < 0 ? '/' : '\\';
 #else
             path += '/';
 #endif

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "foundation/sysfile.h"
 
 CFileText::~CFileText()
 {
@@ -34,7 +32,7 @@ bool CFileText::OpenFile()
         access = O_WRONLY | O_CREAT | O_TRUNC;
     int handle;
     do {
-        handle = ::open(GetFilePath(), access | O_CLOEXEC | O_NONBLOCK, 0666);
+        handle = SysOpen(GetFilePath(), access | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (handle == -1 && errno == EINTR);
     if (handle == -1)
         return false;

@@ -1,16 +1,13 @@
 #include "foundation/cgfile.h"
 
 #include "foundation/mappedfileguard.h"
+#include "foundation/sysfile.h"
 #include "foundation/textutil.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -84,7 +81,7 @@ bool CGFile::OpenFile()
     // Not blocking: opening a FIFO would otherwise wait for the other end.
     int handle;
     do {
-        handle = ::open(m_path, mode | O_CLOEXEC | O_NONBLOCK, 0666);
+        handle = SysOpen(m_path, mode | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (handle == -1 && errno == EINTR);
     if (handle == -1)
         return false;
@@ -108,7 +105,9 @@ bool CGFile::OpenFile()
     }
     m_handle = handle;
     m_position = 0;
-    // A file opened for reading is mapped whole; one that cannot be is read directly.
+#ifndef _WIN32
+    // A file opened for reading is mapped whole; one that cannot be is read directly. (Windows
+    // reads directly: a mapping there would keep other programs from shortening the file.)
     if (reading && info.st_size > 0) {
         void* mapped = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_SHARED, handle, 0);
         if (mapped != MAP_FAILED) {
@@ -122,6 +121,7 @@ bool CGFile::OpenFile()
             }
         }
     }
+#endif
     return true;
 }
 
@@ -130,7 +130,9 @@ void CGFile::Unmap()
     if (m_mapped == nullptr)
         return;
     CMappedFileGuard::Unregister(m_guardSlot);
+#ifndef _WIN32
     ::munmap(const_cast<uint8_t*>(m_mapped), static_cast<size_t>(m_mappedSize));
+#endif
     m_guardSlot = CMappedFileGuard::NO_SLOT;
     m_pShrunk = nullptr;
     m_mapped = nullptr;

@@ -1,15 +1,13 @@
 #include "foundation/csavefile.h"
 
 #include "foundation/cgfile.h"
+#include "foundation/sysfile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,6 +17,11 @@ thread_local std::string t_lastError;
 // not exist yet. False with errno for a loop or a broken folder.
 bool FollowLinks(const char* path, std::string& result)
 {
+#ifdef _WIN32
+    // Links on Windows are the system's to follow when the file is opened.
+    result = path;
+    return true;
+#else
     std::string current(path);
     for (int hop = 0; hop < 40; ++hop) {
         struct stat info;
@@ -44,11 +47,16 @@ bool FollowLinks(const char* path, std::string& result)
     }
     errno = ELOOP;
     return false;
+#endif
 }
 
 std::string FolderOf(const std::string& path)
 {
+#ifdef _WIN32
+    size_t slash = path.find_last_of("/\\");
+#else
     size_t slash = path.rfind('/');
+#endif
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -58,7 +66,7 @@ int OpenRetrying(const char* path, int flags, mode_t mode)
 {
     int handle;
     do {
-        handle = ::open(path, flags | O_CLOEXEC, mode);
+        handle = SysOpen(path, flags | O_CLOEXEC, mode);
     } while (handle < 0 && errno == EINTR);
     return handle;
 }
@@ -157,13 +165,13 @@ bool CSaveFile::Open(const char* target)
     m_target = resolved.c_str();
 
     struct stat old;
-    bool hadTarget = ::stat(m_target, &old) == 0;
+    bool hadTarget = SysStat(m_target, &old) == 0;
     if (!hadTarget && errno != ENOENT)
         return Fail("write", errno);
     if (hadTarget && !S_ISREG(old.st_mode))
         return Fail("write", S_ISDIR(old.st_mode) ? EISDIR : CGFile::ERROR_NOT_REGULAR);
     // A replacement could take the place of a file that may not be written; this cannot.
-    if (hadTarget && ::access(m_target, W_OK) != 0)
+    if (hadTarget && SysAccess(m_target, W_OK) != 0)
         return Fail("write", errno);
     if (hadTarget && old.st_nlink > 1)
         return OpenInPlace();
@@ -196,6 +204,7 @@ bool CSaveFile::OpenReplacement(const struct stat* old)
         m_tempPath.Empty();
         return false;
     }
+#ifndef _WIN32
     if (old != nullptr) {
         // Owner and group where the system lets this user keep them; the permissions always.
         if (::fchown(m_handle, old->st_uid, old->st_gid) != 0)
@@ -207,6 +216,7 @@ bool CSaveFile::OpenReplacement(const struct stat* old)
             return false;
         }
     }
+#endif
     return true;
 }
 
@@ -215,8 +225,13 @@ bool CSaveFile::CreateBackup()
     int source = OpenRetrying(m_target, O_RDONLY, 0);
     if (source < 0)
         return false;
+#ifdef _WIN32
+    const char* tmp = std::getenv("TEMP");
+    std::string folders[] = {FolderOf(m_target.GetPtr()), tmp && *tmp ? tmp : "."};
+#else
     const char* tmp = std::getenv("TMPDIR");
     std::string folders[] = {FolderOf(m_target.GetPtr()), tmp && *tmp ? tmp : "/tmp"};
+#endif
     int backup = -1;
     for (const std::string& folder : folders) {
         m_backupPath = SiblingPath(folder.c_str(), "bak");
@@ -233,7 +248,7 @@ bool CSaveFile::CreateBackup()
     ::close(source);
     if (!ok) {
         if (backup >= 0)
-            ::unlink(m_backupPath);
+            SysUnlink(m_backupPath);
         m_backupPath.Empty();
     }
     errno = code;
@@ -248,7 +263,7 @@ bool CSaveFile::OpenInPlace()
     m_handle = OpenRetrying(m_target, O_WRONLY | O_TRUNC, 0);
     if (m_handle < 0) {
         int code = errno;
-        ::unlink(m_backupPath);
+        SysUnlink(m_backupPath);
         m_backupPath.Empty();
         m_inPlace = false;
         return Fail("write", code);
@@ -267,6 +282,10 @@ bool CSaveFile::Write(const void* data, size_t length)
 
 bool CSaveFile::LinkUnnamed()
 {
+#ifdef _WIN32
+    // Windows makes no unnamed file (OpenReplacement never asks for one).
+    return false;
+#else
     // The file gets its name only now, so a save killed before this point leaves nothing.
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", m_handle);
@@ -284,6 +303,7 @@ bool CSaveFile::LinkUnnamed()
     }
     m_tempPath.Empty();
     return false;
+#endif
 }
 
 bool CSaveFile::CommitReplacement()
@@ -297,15 +317,17 @@ bool CSaveFile::CommitReplacement()
     m_handle = -1;
     if (::close(handle) != 0 && errno != EINTR)
         return Fail("save", errno);
-    if (std::rename(m_tempPath, m_target) != 0)
+    if (SysRename(m_tempPath, m_target) != 0)
         return Fail("save", errno);
     m_tempPath.Empty();
+#ifndef _WIN32
     // The new name reaches the disk with the folder.
     int folder = OpenRetrying(FolderOf(m_target.GetPtr()).c_str(), O_RDONLY | O_DIRECTORY, 0);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
+#endif
     return true;
 }
 
@@ -327,7 +349,7 @@ bool CSaveFile::Commit()
         return false;
     }
     if (m_inPlace) {
-        ::unlink(m_backupPath);
+        SysUnlink(m_backupPath);
         m_backupPath.Empty();
         m_inPlace = false;
     }
@@ -355,12 +377,12 @@ void CSaveFile::Abort()
     }
     m_unnamed = false;
     if (!m_tempPath.IsEmpty()) {
-        ::unlink(m_tempPath);
+        SysUnlink(m_tempPath);
         m_tempPath.Empty();
     }
     if (m_inPlace) {
         if (RestoreFromBackup()) {
-            ::unlink(m_backupPath);
+            SysUnlink(m_backupPath);
         } else {
             // The old contents must not be lost: the backup stays, and the message says where.
             CGString kept;

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <string>
 
-struct stat;
+#include <sys/stat.h> // struct stat (a macro for its 64-bit form on some systems)
 
 class CSaveFile
 {

@@ -1,12 +1,12 @@
 #include "script/cscript.h"
 
 #include "foundation/ceventlog.h"
+#include "foundation/sysfile.h"
 #include "foundation/textutil.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 char CScript::s_emptyText[1] = {'\0'};
 
@@ -116,7 +116,7 @@ bool CScript::OpenFile()
     // stream. Only regular files are mapped: opening a pipe a second time could wait for a writer.
     struct stat info;
     bool reading = (m_flags & OPENF_SYSTEM_MASK & (OPENF_WRITE | OPENF_READWRITE | OPENF_CREATE)) == 0;
-    if (reading && ::stat(GetFilePath(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (reading && SysStat(GetFilePath(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         if (CGFile::OpenFile() && GetMappedData() == nullptr)
             CGFile::CloseFile();
     }
@@ -204,7 +204,14 @@ int64_t CScript::GetPosition() const
 
 bool CScript::IsEOF() const
 {
-    return GetMappedData() != nullptr ? m_readOffset >= GetMappedSize() : CFileText::IsEOF();
+    if (GetMappedData() != nullptr)
+        return m_readOffset >= GetMappedSize();
+    // A stream sees its end only when a read runs into it; a file of known length, as soon as the
+    // last line is read, as the mapped reading does.
+    if (CFileText::IsEOF())
+        return true;
+    int64_t length = GetLength();
+    return length >= 0 && GetPosition() >= length;
 }
 
 bool CScript::ReadRawLine(size_t& length)

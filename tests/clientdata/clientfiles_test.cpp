@@ -136,6 +136,7 @@ TEST_F(ClientFilesTest, ClosingForgetsThePathAndAFailedSlotRetriesItsLastPath)
 }
 
 // LocateInstall on a system without a registry: the Wine prefix's system.reg.
+#ifndef _WIN32 // Windows reads the registry itself (tested with the Windows behaviours)
 class WineRegistryTest : public ClientFilesTest
 {
 protected:
@@ -168,7 +169,9 @@ protected:
     std::string m_oldPrefix;
     bool m_hadPrefix = false;
 };
+#endif
 
+#ifndef _WIN32 // Windows reads the registry itself (tested with the Windows behaviours)
 TEST_F(WineRegistryTest, MapsTheClientFoldersOntoThePrefixDrives)
 {
     std::string cdValue = "D:\\\\Some Longer Folder Name\\\\For The CD\\\\Of The Client";
@@ -184,7 +187,9 @@ TEST_F(WineRegistryTest, MapsTheClientFoldersOntoThePrefixDrives)
     ASSERT_TRUE(g_ClientFiles.OpenClientFile(VERFILE_MAP));
     EXPECT_EQ(g_ClientFiles.GetFile(VERFILE_MAP).GetFilePath(), game + "/map0.mul");
 }
+#endif
 
+#ifndef _WIN32 // Windows reads the registry itself (tested with the Windows behaviours)
 TEST_F(WineRegistryTest, FoldersDifferingInCaseAndTheWow64KeyAreFound)
 {
     WriteRegistry("[Software\\\\Wow6432Node\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
@@ -194,7 +199,9 @@ TEST_F(WineRegistryTest, FoldersDifferingInCaseAndTheWow64KeyAreFound)
     EXPECT_EQ(g_ClientFiles.m_sExeDir, folder);
     EXPECT_TRUE(g_ClientFiles.m_sCDDir.IsEmpty());
 }
+#endif
 
+#ifndef _WIN32 // Windows reads the registry itself (tested with the Windows behaviours)
 TEST_F(WineRegistryTest, ValuesThatAreNoPlainStringKeepTheFolders)
 {
     std::string tooLong(300, 'a');
@@ -207,7 +214,9 @@ TEST_F(WineRegistryTest, ValuesThatAreNoPlainStringKeepTheFolders)
     EXPECT_EQ(g_ClientFiles.m_sExeDir, "/kept/exe");
     EXPECT_EQ(g_ClientFiles.m_sCDDir, "/kept/cd");
 }
+#endif
 
+#ifndef _WIN32 // Windows reads the registry itself (tested with the Windows behaviours)
 TEST_F(WineRegistryTest, MissingKeyOrFileAnswersFalse)
 {
     g_ClientFiles.m_sExeDir = "/kept/exe";
@@ -217,7 +226,9 @@ TEST_F(WineRegistryTest, MissingKeyOrFileAnswersFalse)
     EXPECT_FALSE(g_ClientFiles.LocateInstall());
     EXPECT_EQ(g_ClientFiles.m_sExeDir, "/kept/exe");
 }
+#endif
 
+#ifndef _WIN32 // Windows reads the registry itself (tested with the Windows behaviours)
 TEST_F(WineRegistryTest, ValueWithoutBackslashIsTheFolderWhole)
 {
     WriteRegistry("[Software\\\\Origin Worlds Online\\\\Ultima Online\\\\1.0] 1700000000\n"
@@ -226,5 +237,6 @@ TEST_F(WineRegistryTest, ValueWithoutBackslashIsTheFolderWhole)
     EXPECT_EQ(g_ClientFiles.m_sExeDir, "client");
     EXPECT_EQ(g_ClientFiles.m_sCDDir, m_dir.FilePath("drive_c"));
 }
+#endif
 
 } // namespace

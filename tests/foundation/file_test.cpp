@@ -51,6 +51,7 @@ TEST(BinaryFile, ReadsSeeksAndShortReadsAtTheEnd)
     }
 }
 
+#ifndef _WIN32 // files are mapped for reading on POSIX systems only
 TEST(BinaryFile, MappedBytesForReaders)
 {
     CTempDir dir;
@@ -80,6 +81,7 @@ TEST(BinaryFile, MappedBytesForReaders)
     EXPECT_EQ(file.Seek(0), -1);
     EXPECT_EQ(file.GetLength(), -1);
 }
+#endif
 
 TEST(BinaryFile, EmptyAndMissingFiles)
 {
@@ -98,6 +100,7 @@ TEST(BinaryFile, EmptyAndMissingFiles)
     EXPECT_EQ(file.Seek(0, SEEK_END), 0);
 }
 
+#ifndef _WIN32 // files are mapped for reading on POSIX systems only
 TEST(BinaryFile, AFileShortenedWhileMappedReadsShortNeverFaults)
 {
     CTempDir dir;
@@ -138,7 +141,9 @@ TEST(BinaryFile, AFileShortenedWhileMappedReadsShortNeverFaults)
     EXPECT_EQ(second.ReadAt(0, whole.data(), int(whole.size())), page / 2);
     EXPECT_EQ(whole.substr(0, 4), "mmmm");
 }
+#endif
 
+#ifndef _WIN32 // FIFOs and links to devices are POSIX files
 TEST(BinaryFile, OnlyRegularFilesAreRead)
 {
     CTempDir dir;
@@ -160,6 +165,7 @@ TEST(BinaryFile, OnlyRegularFilesAreRead)
     EXPECT_FALSE(folder.Open(dir.GetPath().c_str()));
     EXPECT_EQ(errno, EISDIR);
 }
+#endif
 
 TEST(BinaryFile, OpenWithoutAPathReopensTheStoredOne)
 {

@@ -1,3 +1,7 @@
+// The save's behaviours on POSIX systems: unnamed new files, links, permissions and owners, signals
+// and file size limits. The save on Windows is tested with the other Windows behaviours.
+#ifndef _WIN32
+
 #include "foundation/csavefile.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
@@ -236,3 +240,5 @@ TEST(SaveFile, PermissionsAreHonouredUnprivileged)
 }
 
 } // namespace
+
+#endif

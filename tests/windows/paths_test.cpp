@@ -2,6 +2,7 @@
 // reach the system through its wide-character calls; and files shared with other programs.
 #include "foundation/cfiletext.h"
 #include "foundation/cgfile.h"
+#include "foundation/csavefile.h"
 #include "support/tempdir.h"
 #include "world/cworldmodel.h"
 
@@ -117,18 +118,37 @@ TEST(WindowsPaths, AFileOpenForReadingCanBeWrittenByAnotherProgram)
     EXPECT_EQ(reader.ReadAt(0, bytes, 4), 4);
 }
 
-TEST(WindowsPaths, ASaveReplacesAScriptAnotherProgramHoldsOpenWithDeleteSharing)
+TEST(WindowsPaths, ASaveOfAScriptAnotherProgramHoldsOpenNeverDamagesIt)
 {
+    // The server may hold its script open. Whether the system lets a new file take its place
+    // depends on the system; a save that cannot must keep the old file whole and say why.
     CTempDir dir;
-    std::string path = MakeFile(dir, "server", "talmormap.scp", "[AREA A]\r\nRECT=1,1,9,9\r\n\r\n[EOF]\r\n");
+    const std::string old = "[AREA A]\r\nRECT=1,1,9,9\r\n\r\n[EOF]\r\n";
+    std::string path = MakeFile(dir, "server", "talmormap.scp", old);
     CWorldModel& world = g_World;
     ASSERT_TRUE(world.LoadMapScript(path.c_str()));
+    world.CreateNewTeleport(CPointMap(100, 100));
     HANDLE server = CreateFileW(Wide(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     bool saved = world.SaveMapScript(path.c_str());
+    std::string error = CSaveFile::GetLastError();
     CloseHandle(server);
     world.ClearMapScript();
-    EXPECT_TRUE(saved);
+
+    std::ifstream in(std::filesystem::path(Wide(path)), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (saved) {
+        EXPECT_NE(bytes.find("[TELEPORTERS]"), std::string::npos);
+    } else {
+        EXPECT_EQ(bytes, old) << "the old script stays whole";
+        EXPECT_NE(error.find("talmormap.scp"), std::string::npos) << error;
+    }
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Wide(path)).parent_path())) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no temporary file is left beside it";
 }

@@ -3,7 +3,9 @@
 #include "world/clocationlabel.h"
 #include "world/mapsettings.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -275,6 +277,7 @@ TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
     EXPECT_FALSE(g_World.SaveMapScript(m_dir.FilePath("").c_str())) << "a path without a file title";
     EXPECT_EQ(m_log.GetCount(), 0) << "no message without a file title";
 
+#ifndef _WIN32 // file size limits and permission bits are POSIX
     // A full disk: the file size limit makes the writes fail part way.
     for (int i = 0; i < 2000; ++i) {
         CTeleport* teleport = g_World.CreateNewTeleport(CPointMap(1 + i, 1 + i));
@@ -310,6 +313,7 @@ TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
         EXPECT_EQ(m_dir.ReadFile("locked/map.scp"), old);
     }
     chmod(locked.c_str(), 0755);
+#endif
 
     // Nothing is left behind, and a good save replaces the file.
     EXPECT_TRUE(g_World.SaveMapScript(target.c_str()));
@@ -319,7 +323,11 @@ TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
         (void)entry;
         ++entries;
     }
+#ifdef _WIN32
+    EXPECT_EQ(entries, 2) << "in.scp and map.scp: no temporary file left";
+#else
     EXPECT_EQ(entries, 3) << "in.scp, map.scp and the folder: no temporary file left";
+#endif
 }
 
 TEST_F(MapScriptSave, ATitleWithoutExtensionGetsTheScriptExtension)
