@@ -26,46 +26,6 @@ CMapBlockRead::CMapBlockRead(const CClientSource& source)
     }
 }
 
-void CMapBlockRead::Prefetch(int n) const
-{
-    if (m_pMap == nullptr || n < 0 || int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
-        return;
-    const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
-    if (entry.HasData() && int64_t(entry.m_dwOffset) < m_iDataSize)
-        __builtin_prefetch(m_pData + entry.m_dwOffset);
-}
-
-bool CMapBlockRead::ReadMapped(int n)
-{
-    // The rules of ReadTerrain and FindStatics for a block without patches, on the mapped bytes: a
-    // terrain record past the end fails the block; an index entry past the end, or one without
-    // data, gives no statics; data past the end of statics0.mul fails the block.
-    if (int64_t(n + 1) * CVornMapBlock::TERRAIN_SIZE > m_iMapSize)
-        return false;
-    if (int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
-        return true;
-    CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
-    if (!entry.HasData())
-        return true;
-    if (entry.IsVerData())
-        return Read(n, false, m_Unpatched); // an index entry marked as lying in verdata.mul: the long way
-    if (int64_t(entry.m_dwOffset) + entry.GetDataLength() > m_iDataSize)
-        return false;
-    m_pStatics = m_pData + entry.m_dwOffset;
-    m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
-    return true;
-}
-
-bool CMapBlockRead::Read(int n, bool terrain)
-{
-    m_pStatics = nullptr;
-    m_iStatics = 0;
-    bool patched = n < 0 || size_t(n) >= m_Patched.size() || m_Patched[size_t(n)];
-    if (!patched && !terrain && m_pMap != nullptr)
-        return ReadMapped(n);
-    return Read(n, terrain, patched ? m_Source : m_Unpatched);
-}
-
 bool CMapBlockRead::Read(int n, bool terrain, const CClientSource& source)
 {
     try {

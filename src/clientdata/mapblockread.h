@@ -5,6 +5,7 @@
 #pragma once
 
 #include "clientdata/clientsource.h"
+#include "clientdata/uoindexrec.h"
 #include "clientdata/staticsblock.h"
 #include "clientdata/vornmapblock.h"
 
@@ -21,11 +22,26 @@ public:
     // Reads block n (bx * 512 + by) by the rules of CVornMapBlock::Load. False when that load
     // would fail, so GetMapBlock would answer none for the block; the reader then holds nothing.
     // Without `terrain` the record is only checked, not copied: GetTerrain() then means nothing.
-    bool Read(int n, bool terrain = true);
+    bool Read(int n, bool terrain = true)
+    {
+        m_pStatics = nullptr;
+        m_iStatics = 0;
+        bool patched = n < 0 || size_t(n) >= m_Patched.size() || m_Patched[size_t(n)];
+        if (!patched && !terrain && m_pMap != nullptr)
+            return ReadMapped(n);
+        return Read(n, terrain, patched ? m_Source : m_Unpatched);
+    }
 
     // Asks the memory for the statics of block n ahead of its Read (a pass that knows the blocks it
     // reads next hides the wait for them); nothing else changes.
-    void Prefetch(int n) const;
+    void Prefetch(int n) const
+    {
+        if (m_pMap == nullptr || n < 0 || int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
+            return;
+        const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
+        if (entry.HasData() && int64_t(entry.m_dwOffset) < m_iDataSize)
+            __builtin_prefetch(m_pData + entry.m_dwOffset);
+    }
 
     // The 196-byte terrain record (4-byte header, 64 cells of tile id and height).
     const uint8_t* GetTerrain() const { return m_Terrain; }
@@ -51,7 +67,26 @@ private:
     const uint8_t* m_pData = nullptr;
     int64_t m_iMapSize = 0, m_iIndexSize = 0, m_iDataSize = 0;
 
-    bool ReadMapped(int n);
+    // The rules of ReadTerrain and FindStatics for a block without patches, on the mapped bytes: a
+    // terrain record past the end fails the block; an index entry past the end, or one without
+    // data, gives no statics; data past the end of statics0.mul fails the block.
+    bool ReadMapped(int n)
+    {
+        if (int64_t(n + 1) * CVornMapBlock::TERRAIN_SIZE > m_iMapSize)
+            return false;
+        if (int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
+            return true;
+        const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
+        if (!entry.HasData())
+            return true;
+        if (entry.IsVerData())
+            return Read(n, false, m_Unpatched); // an entry marked as lying in verdata.mul: the long way
+        if (int64_t(entry.m_dwOffset) + entry.GetDataLength() > m_iDataSize)
+            return false;
+        m_pStatics = m_pData + entry.m_dwOffset;
+        m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
+        return true;
+    }
     bool Read(int n, bool terrain, const CClientSource& source);
     uint8_t m_Terrain[CVornMapBlock::TERRAIN_SIZE] = {};
     const uint8_t* m_pStatics = nullptr;
