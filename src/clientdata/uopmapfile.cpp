@@ -98,7 +98,8 @@ const std::vector<uint8_t>* CUopMapFile::Inflated(size_t part) const
 
 bool CUopMapFile::ReadBlock(int n, uint8_t* record) const
 {
-    if (m_pFile == nullptr || n < 0 || n >= m_iBlockCount || !m_pFile->IsOpen())
+    // A closed file has no mapping and fails the read below.
+    if (m_pFile == nullptr || n < 0 || n >= m_iBlockCount)
         return false;
     size_t part = size_t(n / BLOCKS_PER_ENTRY);
     int64_t within = int64_t(n % BLOCKS_PER_ENTRY) * RECORD_SIZE;
@@ -111,8 +112,10 @@ bool CUopMapFile::ReadBlock(int n, uint8_t* record) const
         return true;
     }
     int64_t offset = entry.iDataOffset + within;
-    if (const uint8_t* mapped = m_pFile->GetMappedSpan(offset, RECORD_SIZE)) {
-        std::memcpy(record, mapped, RECORD_SIZE);
+    // The mapped file's bytes through its inline accessors: a whole-map pass reads every block.
+    const uint8_t* mapped = m_pFile->GetMappedData();
+    if (mapped != nullptr && offset + RECORD_SIZE <= m_pFile->GetMappedSize()) {
+        std::memcpy(record, mapped + offset, RECORD_SIZE);
         return true;
     }
     return m_pFile->ReadAt(offset, record, RECORD_SIZE) == RECORD_SIZE;
