@@ -20,8 +20,8 @@ CMapBlockRead::CMapBlockRead(const CClientSource& source)
         m_pMap = map.GetMappedData();
         m_pIndex = index.GetMappedData();
         m_pData = data.GetMappedData();
-        m_iMapSize = map.GetMappedSize();
-        m_iIndexSize = index.GetMappedSize();
+        m_iMapBlocks = map.GetMappedSize() / CVornMapBlock::TERRAIN_SIZE;
+        m_iIndexBlocks = index.GetMappedSize() / CUOIndexRec::SIZE;
         m_iDataSize = data.GetMappedSize();
     }
 }

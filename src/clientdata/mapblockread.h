@@ -36,7 +36,7 @@ public:
     // reads next hides the wait for them); nothing else changes.
     void Prefetch(int n) const
     {
-        if (m_pMap == nullptr || n < 0 || int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
+        if (m_pMap == nullptr || n < 0 || n >= m_iIndexBlocks)
             return;
         const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
         if (entry.HasData() && int64_t(entry.m_dwOffset) < m_iDataSize)
@@ -65,16 +65,18 @@ private:
     const uint8_t* m_pMap = nullptr;
     const uint8_t* m_pIndex = nullptr;
     const uint8_t* m_pData = nullptr;
-    int64_t m_iMapSize = 0, m_iIndexSize = 0, m_iDataSize = 0;
+    int64_t m_iDataSize = 0;
+    int64_t m_iMapBlocks = 0;   // whole terrain records in map0.mul
+    int64_t m_iIndexBlocks = 0; // whole entries in staidx0.mul
 
     // The rules of ReadTerrain and FindStatics for a block without patches, on the mapped bytes: a
     // terrain record past the end fails the block; an index entry past the end, or one without
     // data, gives no statics; data past the end of statics0.mul fails the block.
     bool ReadMapped(int n)
     {
-        if (int64_t(n + 1) * CVornMapBlock::TERRAIN_SIZE > m_iMapSize)
+        if (n >= m_iMapBlocks)
             return false;
-        if (int64_t(n + 1) * CUOIndexRec::SIZE > m_iIndexSize)
+        if (n >= m_iIndexBlocks)
             return true;
         const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
         if (!entry.HasData())
