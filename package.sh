@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs (build/release/package/talmormap_VERSION_ARCH.deb) and
-# checks it by installing it into a scratch root. Install it with: sudo apt install ./build/release/package/talmormap_*.deb
+# checks it by installing it into a scratch root. Install it with:
+#   sudo apt install ./build/release/package/talmormap_*.deb
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 cd "$TM_ROOT"
-TM_PACKAGES+=(dpkg-dev file groff-base)
 tm_ensure_packages
 tm_build build/release -DCMAKE_BUILD_TYPE=Release -DTM_BENCH=ON
 rm -f build/release/package/talmormap_*.deb

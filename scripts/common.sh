@@ -5,7 +5,8 @@ TM_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 TM_JOBS=$(nproc 2>/dev/null || echo 2)
 
 TM_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev zlib1g-dev
-  libbenchmark-dev qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth)
+  libbenchmark-dev qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth
+  dpkg-dev file groff-base) # the last three: the Debian package and its install test
 
 # Installs the Debian packages that are missing (only a dpkg query when all are there).
 tm_ensure_packages() {
