@@ -55,7 +55,9 @@ void CTileFindModel::AddFinds(const std::vector<CTileFind>& finds)
     for (size_t i = 0; i < added.size(); ++i)
         added[i] = first + uint32_t(i);
     auto before = [this](uint32_t a, uint32_t b) { return RowBefore(a, b); };
-    std::sort(added.begin(), added.end(), before);
+    // The search hands its finds over sorted already; then the check is all it costs.
+    if (!std::is_sorted(added.begin(), added.end(), before))
+        std::sort(added.begin(), added.end(), before);
 
     if (m_Order.empty()) {
         beginInsertRows(QModelIndex(), 0, int(added.size()) - 1);
