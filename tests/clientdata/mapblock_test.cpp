@@ -298,6 +298,23 @@ TEST_F(MapBlockTest, TruncatedStaticsFailTheBlockOnEveryRequest)
     EXPECT_NE(GetMapBlock(0, 0), nullptr);
 }
 
+TEST_F(MapBlockTest, FilesShortenedWhileOpenGiveFailedBlocksNotASignal)
+{
+    m_fixture.SetTerrain(0, 0, 3, 1);
+    m_fixture.SetTerrain(6143, 4095, 4, 2);
+    m_fixture.AddStatic(0, 0, 1, 0);
+    m_fixture.AddStatic(6143, 4095, 2, 0);
+    m_fixture.Install(m_dir.GetPath());
+    // Another program cuts both files to their first half while they are open.
+    std::filesystem::resize_file(m_dir.FilePath("map0.mul"), uintmax_t(768) * 512 * 196 / 2);
+    std::filesystem::resize_file(m_dir.FilePath("statics0.mul"), 7);
+    EXPECT_EQ(GetMapBlock(6143, 4095), nullptr);
+    ASSERT_NE(GetMapBlock(0, 0), nullptr);
+    EXPECT_EQ(GetMapBlock(0, 0)->GetTerrainTile(0, 0), 3);
+    EXPECT_EQ(GetMapBlock(0, 0)->GetStaticCount(), 1);
+    EXPECT_TRUE(g_ClientFiles.GetFile(VERFILE_MAP).HasShrunk() || g_ClientFiles.GetFile(VERFILE_STATICS).HasShrunk());
+}
+
 TEST_F(MapBlockTest, PurgingByAge)
 {
     m_fixture.Install(m_dir.GetPath());
