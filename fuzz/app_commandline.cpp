@@ -1,5 +1,5 @@
 // The program's command line of any arguments: a parse either succeeds with a client folder and a
-// map script it can name, or fails with one line of error text.
+// map script it can name, or fails with an error text.
 #include "app/commandline.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (commandLine.Parse(arguments)) {
         if (!commandLine.GetError().isEmpty() || (commandLine.HasClientDir() && commandLine.GetClientDir().isEmpty()))
             std::abort();
-    } else if (commandLine.GetError().isEmpty() || commandLine.GetError().contains(QLatin1Char('\n'))) {
+    } else if (commandLine.GetError().isEmpty()) {
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "world/mapsettings.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,13 +15,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <unistd.h>
 
 namespace {
 
 char g_folder[] = "/tmp/talmormap-fuzz-settings-XXXXXX";
-std::unique_ptr<QApplication> g_application;
 
 void RemoveFolder()
 {
@@ -30,6 +29,13 @@ void RemoveFolder()
 
 } // namespace
 
+// The font library keeps a little memory from each font lookup of the dialog units; it is the
+// system's, not the settings reader's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (mkdtemp(g_folder) == nullptr)
@@ -38,7 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_CONFIG_HOME", g_folder, 1);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLocal8Bit(g_folder));
-    g_application = std::make_unique<QApplication>(*argc, *argv);
+    // Never destroyed: the exit's destructors run after Qt's own clean-up.
+    new QApplication(*argc, *argv);
+    // Fonts and the screen are set up once here: what the font library keeps is no input's leak.
+    LoadSettings();
     return 0;
 }
 
@@ -51,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             std::abort();
         file.write(reinterpret_cast<const char*>(data), qint64(size));
+        // A new time for every input: the settings store reads a file again only when it changed.
+        static qint64 s_second = 0;
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(++s_second), QFileDevice::FileModificationTime);
     }
     LoadSettings();
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();

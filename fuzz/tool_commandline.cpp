@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Write("m.scp", "[AREA A]\nRECT=0,0,9,9\n[TELEPORTERS]\n1,1=2,2\n[EOF]\n");
     Write("w.scp", "[WORLDITEM 01]\nP=5,5\n[EOF]\n");
     Write("bad.scp", "[AREA]\nRECT=x\n");
-    // The command's lines go nowhere: the fuzzer's own output stays readable.
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+    // The command's summary goes nowhere; its error lines stay on standard error.
+    if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
     return 0;
 }
