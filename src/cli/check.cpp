@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 
 #include "foundation/ceventlog.h"
+#include "foundation/cgfile.h"
 #include "foundation/csavefile.h"
 #include "world/cworldmodel.h"
 
@@ -200,10 +201,15 @@ int RunCheck(int argc, char** argv)
     CLogSwap swap(&log);
     CScriptCounts mapCounts;
     log.CountInto(&mapCounts);
+    errno = 0;
     bool mapLoaded = g_World.LoadMapScript(mapPath);
+    const int openError = errno; // why the open failed: a missing file, a FIFO, a device
     log.CountInto(nullptr);
     if (!mapLoaded)
-        return CommandFailure("check", std::string("cannot open the map script '") + mapPath + "'", 2);
+        return CommandFailure("check",
+                              std::string("cannot open the map script '") + mapPath + "'" +
+                                  (openError != 0 ? std::string(": ") + CGFile::DescribeError(openError) : ""),
+                              2);
 
     CScriptCounts worldCounts;
     if (worldPath != nullptr) {
