@@ -36,6 +36,7 @@ const std::map<int, const char*>& StringTable()
         {Cmd::EditCut, "Cut the selection and put it on the Clipboard\nCut"},
         {Cmd::EditPaste, "Insert Clipboard contents\nPaste"},
         {Cmd::EditUndo, "Undo the last action\nUndo"},
+        {Cmd::EditRedo, "Redo the previously undone action\nRedo"},
         {Cmd::AppAbout, "Display program information, version number and copyright\nAbout"},
         {Cmd::NextPane, "Switch to the next window pane\nNext Pane"},
         {Cmd::PrevPane, "Switch back to the previous window pane\nPrevious Pane"},

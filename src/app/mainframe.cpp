@@ -162,6 +162,9 @@ void CMainFrame::CreateMenus()
         {"Exit", Cmd::Exit},
     };
     static const CMenuItem editItems[] = {
+        {"Undo\tCtrl+Z", Cmd::EditUndo},
+        {"Redo\tCtrl+Y", Cmd::EditRedo},
+        {nullptr, kSeparator},
         {"Region Labels...", Cmd::RegionLabels},
         {"Teleport Labels...", Cmd::TeleportLabels},
         {nullptr, kSeparator},
@@ -227,8 +230,8 @@ void CMainFrame::CreateMenus()
 
 void CMainFrame::CreateShortcuts()
 {
-    // Framework commands with only a key (New) or with nothing behind them here (undo, the
-    // clipboard and the pane keys: they do nothing).
+    // Framework commands with only a key (New) or with nothing behind them here (the clipboard
+    // and the pane keys: they do nothing).
     struct CShortcut
     {
         int id;
@@ -236,7 +239,6 @@ void CMainFrame::CreateShortcuts()
     };
     const CShortcut shortcuts[] = {
         {Cmd::FileNew, {QKeySequence(Qt::CTRL | Qt::Key_N), {}}},
-        {Cmd::EditUndo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
         {Cmd::EditCut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {Cmd::EditCopy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {Cmd::EditPaste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
@@ -254,6 +256,20 @@ void CMainFrame::CreateShortcuts()
     m_Actions.at(Cmd::OpenMapScript)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_Actions.at(Cmd::SaveMapScript)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_Actions.at(Cmd::FilePrint)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_Actions.at(Cmd::EditUndo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    m_Actions.at(Cmd::EditRedo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+}
+
+void CMainFrame::SetUndoTexts(const QString& undoText, const QString& redoText)
+{
+    // "Undo Move Region Corner"; the shortcut stays after the tab.
+    const auto compose = [](const char* verb, const QString& text, const char* keys) {
+        return QStringLiteral("%1%2\t%3")
+            .arg(QString::fromLatin1(verb), text.isEmpty() ? QString() : QStringLiteral(" ") + text,
+                 QString::fromLatin1(keys));
+    };
+    m_Actions.at(Cmd::EditUndo)->setText(compose("Undo", undoText, "Ctrl+Z"));
+    m_Actions.at(Cmd::EditRedo)->setText(compose("Redo", redoText, "Ctrl+Y"));
 }
 
 void CMainFrame::CreateToolBar()

@@ -74,6 +74,9 @@ public:
     // Moves the zoom bar of the view controls window to Zoom / 16 when that window is open.
     void SetZoomBar();
 
+    // The texts of Edit > Undo and Redo for the steps they would take (empty: none).
+    void SetUndoTexts(const QString& undoText, const QString& redoText);
+
     // "<document title> - VornMap".
     void UpdateTitle(const QString& documentTitle);
 

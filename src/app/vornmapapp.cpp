@@ -6,7 +6,9 @@
 #include "app/mainframe.h"
 #include "app/maptools.h"
 #include "app/settingsstore.h"
+#include "app/aboutdialog.h"
 #include "app/viewcontrolslink.h"
+#include "app/viewprinter.h"
 #include "app/vornmapdoc.h"
 #include "app/vornmapview.h"
 #include "clientdata/clientfiles.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -42,6 +45,7 @@ CVornMapApp::CVornMapApp()
 CVornMapApp::~CVornMapApp()
 {
     m_pTools.reset();
+    m_pPrinter.reset();
     m_pViewControls.reset();
     m_pMainFrame.reset();
     m_pMapDocument.reset();
@@ -92,6 +96,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
             [this](const QString& message) { MessageBox(message, QMessageBox::Warning); });
     m_pDocument = std::make_unique<CVornMapDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
+    m_pPrinter = std::make_unique<CViewPrinter>(*m_pMainFrame);
     RegisterCommands();
     m_pTools = std::make_unique<CMapTools>(*m_pMainFrame);
     m_pTools->RegisterCommands();
@@ -124,6 +129,7 @@ void CVornMapApp::ExitInstance()
     if (m_pTools)
         m_pTools->OnMainWindowClosing();
     m_pTools.reset();
+    m_pPrinter.reset();
     m_pViewControls.reset();
     m_pMainFrame.reset();
     if (m_bSettingsLoaded) {
@@ -191,31 +197,107 @@ QMessageBox::StandardButton CVornMapApp::MessageBox(const QString& text, QMessag
 void CVornMapApp::RegisterCommands()
 {
     CMainFrame& frame = *m_pMainFrame;
+    CVornMapDoc& document = *m_pDocument;
+    CVornMapView& view = *frame.GetView();
     frame.SetCommandHandler(Cmd::FileNew, [this]() { OnFileNew(); });
     frame.SetCommandHandler(Cmd::ViewControls, [this]() { OnViewControls(); });
-    frame.SetCommandHandler(Cmd::ExportPicture, [this]() {
-        if (CVornMapView* view = GetView())
-            ExportPicture(*view, m_pMainFrame.get());
-    });
+
+    // File.
+    frame.SetCommandHandler(Cmd::ExportPicture, [&view, this]() { ExportPicture(view, m_pMainFrame.get()); });
+    frame.SetCommandHandler(Cmd::OpenMapScript, [&document]() { document.OnOpenMapScript(); });
+    frame.SetCommandHandler(Cmd::OpenWorldScript, [&document]() { document.OnOpenWorldScript(); });
+    frame.SetCommandHandler(Cmd::OpenVerData, [&document]() { document.OnOpenVerData(); });
+    frame.SetCommandHandler(Cmd::ImportScriptToVerData, [&document]() { document.OnImportScriptToVerData(); });
     // The save commands are enabled by their change flags.
     frame.SetCommandHandler(
-        Cmd::SaveMapScript, [this]() { m_pDocument->OnSaveMapScript(); },
-        []() { return g_MapSettings.MapChanged; });
+        Cmd::SaveMapScript, [&document]() { document.OnSaveMapScript(); }, []() { return g_MapSettings.MapChanged; });
     frame.SetCommandHandler(
-        Cmd::SaveWorldScript, [this]() { m_pDocument->OnSaveWorldScript(); },
+        Cmd::SaveWorldScript, [&document]() { document.OnSaveWorldScript(); },
         []() { return g_MapSettings.WorldChanged; });
     frame.SetCommandHandler(
-        Cmd::SaveVerData, [this]() { m_pDocument->OnSaveVerData(); },
-        []() { return g_MapSettings.VerDataChanged; });
-    frame.SetCommandHandler(Cmd::Refresh, [this]() {
-        if (CVornMapView* view = GetView())
-            view->RefreshView();
-    });
+        Cmd::SaveVerData, [&document]() { document.OnSaveVerData(); }, []() { return g_MapSettings.VerDataChanged; });
+    frame.SetCommandHandler(Cmd::FilePrint, [this]() { m_pPrinter->Print(); });
+    frame.SetCommandHandler(Cmd::FilePrintPreview, [this]() { m_pPrinter->PrintPreview(); });
+    frame.SetCommandHandler(Cmd::FilePrintSetup, [this]() { m_pPrinter->PrintSetup(); });
     for (int i = 0; i < Cmd::RecentFileCount; ++i) {
         frame.SetCommandHandler(
             Cmd::FileRecentFirst + i, [this, i]() { OnOpenRecentFile(i); },
             [this, i]() { return i < m_RecentFiles.size(); });
     }
+    // Exit closes the main window, which runs the save prompt.
+    frame.SetCommandHandler(Cmd::Exit, [&frame]() { frame.close(); });
+
+    // Edit.
+    CMapDocument& edits = *m_pMapDocument;
+    frame.SetCommandHandler(
+        Cmd::EditUndo, [&edits]() { edits.Undo(); }, [&edits]() { return edits.CanUndo(); });
+    frame.SetCommandHandler(
+        Cmd::EditRedo, [&edits]() { edits.Redo(); }, [&edits]() { return edits.CanRedo(); });
+    frame.SetCommandHandler(
+        Cmd::AddRoomRegion, [&document]() { document.OnAddRegion(REGTYPE_ROOM); },
+        [&view]() { return view.HasAreaSelection(); });
+    frame.SetCommandHandler(
+        Cmd::AddAreaRegion, [&document]() { document.OnAddRegion(REGTYPE_AREA); },
+        [&view]() { return view.HasAreaSelection(); });
+    frame.SetCommandHandler(
+        Cmd::AddTeleport, [&document]() { document.OnAddTeleport(); },
+        [&view]() { return view.CurrentPoint.IsValid(); });
+
+    // View: the view's own commands (the tools and the client link register theirs).
+    view.RegisterCommands(frame);
+
+    // Help.
+    frame.SetCommandHandler(Cmd::About, [this]() { OnAbout(); });
+
+    // The states that follow the document and the view's selection change with them at once.
+    connect(&edits, &CMapDocument::Changed, this, &CVornMapApp::OnDocumentChanged);
+    connect(&view, &CVornMapView::SelectionChanged, &frame, &CMainFrame::RefreshActionStates);
+    OnDocumentChanged();
+}
+
+void CVornMapApp::OnDocumentChanged()
+{
+    if (!m_pMainFrame || !m_pMapDocument)
+        return;
+    m_pMainFrame->SetUndoTexts(m_pMapDocument->UndoText(), m_pMapDocument->RedoText());
+    m_pMainFrame->RefreshActionStates();
+}
+
+void CVornMapApp::OnDocumentReloaded()
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
+    if (CVornMapView* view = GetView())
+        view->RefreshView();
+    m_pMainFrame->RefreshActionStates();
+}
+
+bool CVornMapApp::PromptOpenFile(std::string& path, const QString& title, const QString& defaultName,
+                                 const QString& filter)
+{
+    const QString initial = path.empty() ? defaultName : FromFileName(path);
+    QString chosen;
+    if (m_FileDialogHandler) {
+        chosen = m_FileDialogHandler(title, initial, filter);
+    } else {
+        QFileDialog dialog(m_pMainFrame.get(), title, QString(), filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("scp"));
+        dialog.selectFile(initial);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    if (chosen.isEmpty())
+        return false;
+    path = ToFileName(chosen);
+    return true;
+}
+
+void CVornMapApp::OnAbout()
+{
+    CAboutDialog dialog(m_pMainFrame.get());
+    dialog.exec();
 }
 
 void CVornMapApp::ShowMainWindow()
@@ -265,12 +347,7 @@ void CVornMapApp::OnOpenRecentFile(int index)
         m_pMainFrame->SetRecentFiles(m_RecentFiles);
         return;
     }
-    g_MapSettings.MapScp = ToFileName(path);
-    AddToRecentFileList(path);
-    m_pDocument->LoadMapScriptFile();
-    m_pMainFrame->UpdateTitle(m_pDocument->GetTitle());
-    if (CVornMapView* view = GetView())
-        view->update();
+    m_pDocument->OpenMapScript(path);
 }
 
 void CVornMapApp::OnViewControls()
@@ -317,14 +394,20 @@ void CVornMapApp::SetZoomBar()
 
 bool CVornMapApp::SaveModified()
 {
-    if (!g_MapSettings.WorldChanged && !g_MapSettings.MapChanged)
-        return true;
-    const QMessageBox::StandardButton answer =
-        MessageBox(tr("Do you want to save your changes ?"), QMessageBox::Information,
-                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    if (answer == QMessageBox::Yes)
+    // Asked again while a save fails: a Yes never ends in lost edits.
+    while (g_MapSettings.WorldChanged || g_MapSettings.MapChanged) {
+        const QMessageBox::StandardButton answer =
+            MessageBox(tr("Do you want to save your changes ?"), QMessageBox::Information,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No)
+            return true;
+        if (answer != QMessageBox::Yes)
+            return false;
         m_pDocument->SaveChanges();
+        // A failed map save has shown its message: ask again. (World scripts are never saved, so
+        // their flag alone cannot hold the window.)
+        if (!g_MapSettings.MapChanged)
+            return true;
+    }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CMainFrame;
 class CMapDocument;
@@ -19,6 +20,7 @@ class CVornMapDoc;
 class CVornMapView;
 class CViewControlsLink;
 class CMapTools;
+class CViewPrinter;
 
 class CVornMapApp : public QObject
 {
@@ -51,6 +53,16 @@ public:
     // Tests answer the message boxes here; none restores the real ones.
     void SetMessageHandler(CMessageHandler handler) { m_MessageHandler = std::move(handler); }
 
+    // Answers an open-file dialog: the title, the initial file name and the filter; returns the
+    // chosen path, or an empty text for Cancel.
+    using CFileDialogHandler =
+        std::function<QString(const QString& title, const QString& initialName, const QString& filter)>;
+    void SetFileDialogHandler(CFileDialogHandler handler) { m_FileDialogHandler = std::move(handler); }
+    // The open-file dialog of the open commands: starts at the path (or the default name when it
+    // is empty), the chosen file must exist. On OK the path becomes the chosen one and the answer
+    // is true; on Cancel the path stays.
+    bool PromptOpenFile(std::string& path, const QString& title, const QString& defaultName, const QString& filter);
+
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CVornMapView* GetView() const;
     CVornMapDoc* GetDocument() const { return m_pDocument.get(); }
@@ -74,8 +86,11 @@ public:
     const QStringList& GetRecentFiles() const { return m_RecentFiles; }
     void AddToRecentFileList(const QString& path);
 
-    // The document's save prompt; false when the user cancelled.
+    // The document's save prompt; false when the user cancelled. A save that fails asks again.
     bool SaveModified();
+
+    // A script was loaded: the title, the view and the command states follow.
+    void OnDocumentReloaded();
 
 private:
     void MeasureLabelFont();
@@ -86,10 +101,14 @@ private:
     void OnFileNew();
     void OnOpenRecentFile(int index);
     void OnViewControls();
+    void OnAbout();
+    // The states that follow the document (Undo and Redo texts, Save, the enable rules) at once.
+    void OnDocumentChanged();
 
     int m_nExitCode = 0;
     bool m_bSettingsLoaded = false;
     CMessageHandler m_MessageHandler;
+    CFileDialogHandler m_FileDialogHandler;
     QFont m_LabelFont;
     int m_nLabelCharWidth = 0;
     int m_nLabelCharHeight = 0;
@@ -101,4 +120,5 @@ private:
     std::unique_ptr<CViewControlsLink> m_pViewControlsLink;
     std::unique_ptr<CMapViewCtl> m_pViewControls;
     std::unique_ptr<CMapTools> m_pTools;
+    std::unique_ptr<CViewPrinter> m_pPrinter;
 };

@@ -4,6 +4,10 @@
 #include "clientdata/clientfilenotes.h"
 #include "clientdata/clientfiles.h"
 #include "clientdata/verdata.h"
+#include "app/mainframe.h"
+#include "app/vornmapview.h"
+#include "document/addregioncommand.h"
+#include "document/addteleportcommand.h"
 #include "document/mapdocument.h"
 #include "foundation/cgfile.h"
 #include "foundation/csavefile.h"
@@ -110,4 +114,71 @@ void CVornMapDoc::SaveChanges()
         OnSaveMapScript();
     if (g_MapSettings.VerDataChanged)
         OnSaveVerData();
+}
+
+void CVornMapDoc::OnOpenMapScript()
+{
+    CVornMapApp* app = CVornMapApp::Get();
+    if (!app->SaveModified())
+        return;
+    if (!app->PromptOpenFile(g_MapSettings.MapScp, QStringLiteral("Open Map File"), QStringLiteral("talmormap.scp"),
+                             QStringLiteral("Map Script (*.scp);;All Files (*.*)")))
+        return;
+    LoadMapScriptFile();
+    app->AddToRecentFileList(FromFileName(g_MapSettings.MapScp));
+    app->OnDocumentReloaded();
+}
+
+void CVornMapDoc::OpenMapScript(const QString& path)
+{
+    CVornMapApp* app = CVornMapApp::Get();
+    if (!app->SaveModified())
+        return;
+    g_MapSettings.MapScp = ToFileName(path);
+    app->AddToRecentFileList(path);
+    LoadMapScriptFile();
+    app->OnDocumentReloaded();
+}
+
+void CVornMapDoc::OnOpenWorldScript()
+{
+    CVornMapApp* app = CVornMapApp::Get();
+    if (!app->PromptOpenFile(g_MapSettings.WorldScp, QStringLiteral("Open World File"),
+                             QStringLiteral("talmorworld.scp"), QStringLiteral("World Script (*.scp);;All Files (*.*)")))
+        return;
+    g_World.LoadWorldScript(g_MapSettings.WorldScp.c_str());
+    app->OnDocumentReloaded();
+}
+
+void CVornMapDoc::OnOpenVerData()
+{
+    CVornMapApp* app = CVornMapApp::Get();
+    std::string path = g_ClientFiles.GetClientFilePath(VERFILE_VERDATA).GetPtr();
+    if (!app->PromptOpenFile(path, QStringLiteral("Open VerData File"), QStringLiteral("VERDATA.MUL"),
+                             QStringLiteral("Mul Files (*.MUL);;All Files (*.*)")))
+        return;
+    app->MessageBox(QStringLiteral("Sorry can't load new Verdata files yet"), QMessageBox::Critical);
+    app->OnDocumentReloaded();
+}
+
+void CVornMapDoc::OnImportScriptToVerData()
+{
+    CVornMapApp::Get()->MessageBox(QStringLiteral("Sorry can't import scripts to Verdata files yet"),
+                                   QMessageBox::Critical);
+}
+
+void CVornMapDoc::OnAddRegion(uint32_t type)
+{
+    CMapDocument* document = CVornMapApp::Get()->GetMapDocument();
+    const CVornMapView* view = CVornMapView::Get();
+    if (document != nullptr && view != nullptr)
+        document->Push(new CAddRegionCommand(*document, type, view->SelStart, view->SelEnd));
+}
+
+void CVornMapDoc::OnAddTeleport()
+{
+    CMapDocument* document = CVornMapApp::Get()->GetMapDocument();
+    const CVornMapView* view = CVornMapView::Get();
+    if (document != nullptr && view != nullptr && view->CurrentPoint.IsValid())
+        document->Push(new CAddTeleportCommand(*document, view->CurrentPoint));
 }

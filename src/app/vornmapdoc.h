@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <string>
 
 #include <string>
 #include <vector>
@@ -33,6 +35,22 @@ public:
     // Opens the existing "tmpdata.mul" of the working folder for writing (never creates it) and
     // writes nothing: version patches cannot be saved yet.
     void OnSaveVerData();
+
+    // Open Map Script: the save prompt first (an edit is never dropped unasked), then the file
+    // dialog on MapScp; the chosen script is loaded and becomes the most recent file.
+    void OnOpenMapScript();
+    // Open World Script: the file dialog on WorldScp, then the world script is loaded.
+    void OnOpenWorldScript();
+    // Open VerData and Import Script to VerData: not supported yet, as their messages say.
+    void OnOpenVerData();
+    void OnImportScriptToVerData();
+    // Loads a map script after the save prompt: the recent-file entries' command.
+    void OpenMapScript(const QString& path);
+
+    // Add Room / Area Region (REGTYPE_ROOM or REGTYPE_AREA) from the view's selection and Add
+    // Teleport at the view's current point, as edits on the document's undo stack.
+    void OnAddRegion(uint32_t type);
+    void OnAddTeleport();
 
     // The save step of the save prompt: the world script, the map script and the version patches,
     // each only when its change flag is set, whether or not an earlier save failed.

@@ -20,15 +20,17 @@ CMapDocument::~CMapDocument()
     m_Stack.disconnect(this);
 }
 
-bool CMapDocument::Push(CDocumentCommand* command)
+bool CMapDocument::Push(QUndoCommand* command)
 {
-    std::unique_ptr<CDocumentCommand> owned(command);
+    std::unique_ptr<QUndoCommand> owned(command);
     if (!owned)
         return false;
-    const QString refusal = owned->RedoRefusal();
-    if (!refusal.isEmpty()) {
-        emit Refused(refusal);
-        return false;
+    if (const auto* checked = dynamic_cast<const CDocumentCommand*>(owned.get())) {
+        const QString refusal = checked->RedoRefusal();
+        if (!refusal.isEmpty()) {
+            emit Refused(refusal);
+            return false;
+        }
     }
     m_Stack.push(owned.release());
     return true;

@@ -37,9 +37,10 @@ public:
     CWorldModel& GetWorld() const { return m_World; }
     QUndoStack& GetUndoStack() { return m_Stack; }
 
-    // Runs the command and keeps it on the stack. A command the linking rules refuse is deleted
-    // without running, Refused tells why, and the answer is false.
-    bool Push(CDocumentCommand* command);
+    // Runs the command and keeps it on the stack. A CDocumentCommand that the linking rules refuse
+    // is deleted without running, Refused tells why, and the answer is false; other commands (that
+    // check their rules when they are made) always run.
+    bool Push(QUndoCommand* command);
     // Undo and redo one step, refused (with Refused, nothing changed) when the world no longer
     // allows it. False when refused or when there is nothing to undo or redo.
     bool Undo();

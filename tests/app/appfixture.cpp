@@ -41,7 +41,16 @@ bool AppTest::Start(const QStringList& arguments)
     m_app->SetMessageHandler(
         [this](const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
             m_messages.push_back({text, icon, buttons});
-            return m_answer;
+            // A prompt that keeps coming back is a fault of the test's subject: end it.
+            if (m_messages.size() > 100) {
+                ADD_FAILURE() << "endless message boxes: " << text.toStdString();
+                return QMessageBox::Cancel;
+            }
+            if (m_answers.empty())
+                return m_answer;
+            const QMessageBox::StandardButton answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
         });
     return m_app->InitInstance(arguments);
 }

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <gtest/gtest.h>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,8 @@ protected:
     CClientFixture m_fixture;
     std::vector<CShownMessage> m_messages;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
+    // Answers given first, one per message box, before m_answer is used.
+    std::deque<QMessageBox::StandardButton> m_answers;
 
 private:
     QString m_previousFolder;

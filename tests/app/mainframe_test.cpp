@@ -205,14 +205,14 @@ TEST_F(MainFrameTest, ViewControlsZoomKeepsTheMiddleCell)
 
 TEST_F(MainFrameTest, CommandsOfLaterWorkAreDisabledAndDoNothing)
 {
-    for (int id : {Cmd::OpenMapScriptMask, Cmd::Exit, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste,
-                   Cmd::EditUndo, Cmd::AppAbout, Cmd::NextPane}) {
+    for (int id : {Cmd::OpenMapScriptMask, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, Cmd::AppAbout,
+                   Cmd::NextPane}) {
         ASSERT_NE(m_frame->GetAction(id), nullptr) << id;
         EXPECT_FALSE(m_frame->GetAction(id)->isEnabled()) << id;
         EXPECT_FALSE(m_frame->OnCommand(id)) << id;
     }
     for (int id : {Cmd::FileNew, Cmd::ViewControls, Cmd::ViewToolbar, Cmd::ViewStatusBar, Cmd::ShowGrid,
-                   Cmd::SextantReadings, Cmd::Refresh})
+                   Cmd::SextantReadings, Cmd::Refresh, Cmd::Exit, Cmd::SetCenter, Cmd::ClientLink, Cmd::Search})
         EXPECT_TRUE(m_frame->GetAction(id)->isEnabled()) << id;
 }
 

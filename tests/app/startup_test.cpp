@@ -253,7 +253,7 @@ TEST_F(AppTest, ClosingWithUnsavedChangesAsksOnce)
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(AppTest, SaveAnswerSavesEachChangedPartInOrderAndClosesAnyway)
+TEST_F(AppTest, SaveAnswerSavesEachChangedPartInOrderAndAFailedMapSaveAsksAgain)
 {
     WriteClient();
     const QString mapScript = WriteMapScript("talmormap.scp");
@@ -265,14 +265,19 @@ TEST_F(AppTest, SaveAnswerSavesEachChangedPartInOrderAndClosesAnyway)
         bool world, map, verData, tmpDataExists, mapSaveFails;
         std::vector<QString> expected; // after the prompt
         bool mapChangedAfter, verDataChangedAfter;
+        std::deque<QMessageBox::StandardButton> answers = {}; // then Yes
+        bool closes = true;
     };
+    const QString prompt = QStringLiteral("Do you want to save your changes ?");
     const QString worldError = QStringLiteral("Error on world save");
     const QString mapError = QStringLiteral("Error on map save\n\ncannot write '%1': No such file or directory")
                                  .arg(QString::fromStdString(m_work.FilePath("missing/talmormap.scp")));
     const QString verDataError = QStringLiteral("Error on verdata save");
     const CCase cases[] = {
         {true, true, true, false, false, {worldError, verDataError}, false, true},
-        {false, true, false, false, true, {mapError}, true, false},
+        // A failed map save asks again: the edits are never lost by a Yes.
+        {false, true, false, false, true, {mapError, prompt}, true, false, {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Cancel}, false},
+        {false, true, false, false, true, {mapError, prompt}, true, false, {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No}, true},
         {false, true, true, true, false, {}, false, false},
         {false, false, true, false, false, {}, false, true}, // no prompt: VerData alone never asks
     };
@@ -287,19 +292,20 @@ TEST_F(AppTest, SaveAnswerSavesEachChangedPartInOrderAndClosesAnyway)
         g_MapSettings.VerDataChanged = c.verData;
         m_messages.clear();
         m_answer = QMessageBox::Yes;
+        m_answers = c.answers;
         frame->show();
-        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(frame->close(), c.closes);
 
         std::vector<QString> shown;
         for (const CShownMessage& message : m_messages) {
             shown.push_back(message.text);
-            if (message.text != QStringLiteral("Do you want to save your changes ?")) {
+            if (message.text != prompt) {
                 EXPECT_EQ(message.icon, QMessageBox::Critical) << message.text.toStdString();
             }
         }
         std::vector<QString> expected = c.expected;
         if (c.world || c.map)
-            expected.insert(expected.begin(), QStringLiteral("Do you want to save your changes ?"));
+            expected.insert(expected.begin(), prompt);
         EXPECT_EQ(shown, expected) << c.world << c.map << c.verData;
         EXPECT_TRUE(g_MapSettings.WorldChanged || !c.world); // world scripts are never written
         EXPECT_EQ(g_MapSettings.MapChanged, c.mapChangedAfter);
