@@ -72,7 +72,7 @@ TEST_F(CommandsTest, MenusHoldTheirItemsInOrderWithTheirIds)
         {"File",
          {{"Open Map Script...\tCtrl+O", 204}, {"Save Map Script\tCtrl+S", 205}, {"Open Map Script Mask...", 212},
           {nullptr, 0}, {"Open World Script...", 202}, {"Save World Script", 206}, {"Open VerData...", 207},
-          {"Save VerData", 208}, {nullptr, 0}, {"Import Script to VerData...", 211}, {nullptr, 0},
+          {"Save VerData", 208}, {nullptr, 0}, {"Import Script to VerData...", 211}, {"Export Picture...", 213}, {nullptr, 0},
           {"&Print...\tCtrl+P", 57607}, {"Print Pre&view", 57609}, {"P&rint Setup...", 57606}, {nullptr, 0},
           {"Recent File", 57616}, {nullptr, 0}, {"Exit", 210}}},
         {"Edit",
