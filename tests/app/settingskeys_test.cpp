@@ -38,8 +38,8 @@ struct CIntKey
 const CIntKey kIntKeys[] = {
     {"Zoom", &CMapSettings::Zoom, 80},
     {"ClipZ", &CMapSettings::ClipZ, -40},
-    {"SizeX", &CMapSettings::SizeX, 1234},
-    {"SizeY", &CMapSettings::SizeY, 567},
+    {"SizeX", &CMapSettings::SizeX, 321},
+    {"SizeY", &CMapSettings::SizeY, 234},
 };
 
 QVariant StoredValue(const char* key)
@@ -84,6 +84,8 @@ TEST(SettingsKeys, EachKeyIsReadIntoItsOwnField)
                 << key.key << " with " << only.key << " stored";
     }
     for (const CIntKey& only : kIntKeys) {
+        if (only.field == &CMapSettings::SizeX || only.field == &CMapSettings::SizeY)
+            continue; // a view size counts only with both of its keys: below
         CSettingsSandbox sandbox;
         LoadSettings();
         const CMapSettings defaults = g_MapSettings;
@@ -94,6 +96,11 @@ TEST(SettingsKeys, EachKeyIsReadIntoItsOwnField)
                 << key.key << " with " << only.key << " stored";
     }
     CSettingsSandbox sandbox;
+    CSettingsSandbox::Store("SizeX", 321);
+    CSettingsSandbox::Store("SizeY", 234);
+    LoadSettings();
+    EXPECT_EQ(g_MapSettings.SizeX, 321);
+    EXPECT_EQ(g_MapSettings.SizeY, 234);
     CSettingsSandbox::Store("MapScp", "m.scp");
     CSettingsSandbox::Store("WorldScp", "w.scp");
     LoadSettings();
