@@ -304,6 +304,10 @@ void CScript::KeepSkippedLine(const char* line, size_t length)
 
 void CScript::TakeComments(CGString& out)
 {
+    if (m_comments.IsEmpty()) {
+        out.Empty();
+        return;
+    }
     out = m_comments;
     m_comments.Empty();
 }

@@ -138,9 +138,11 @@ void CMapScriptWriter::WriteLineAsRead(std::string_view text, std::string_view c
 {
     char* start = BeginLine();
     size_t length = std::min(text.size(), static_cast<size_t>(MAX_LINE));
-    std::memcpy(start, text.data(), length);
     size_t commentLength = std::min(comment.size(), static_cast<size_t>(MAX_LINE) - length);
-    std::memcpy(start + length, comment.data(), commentLength);
+    if (length > 0)
+        std::memcpy(start, text.data(), length);
+    if (commentLength > 0)
+        std::memcpy(start + length, comment.data(), commentLength);
     EndLine(start, start + length + commentLength);
 }
 
@@ -169,10 +171,11 @@ CGString CMapScriptWriter::CleanText(std::string_view text)
 CGString CMapScriptWriter::CleanName(std::string_view text)
 {
     // A "]" would end the header; a separator in front would be read away with the white space.
-    std::string clean(CleanText(text).View());
-    std::erase(clean, ']');
-    size_t first = clean.find_first_not_of("=, \t");
-    return CleanText(first == std::string::npos ? std::string_view() : std::string_view(clean).substr(first));
+    std::string noBracket(text);
+    std::erase(noBracket, ']');
+    CGString clean = CleanText(noBracket);
+    size_t first = clean.View().find_first_not_of("=, \t");
+    return CleanText(first == std::string::npos ? std::string_view() : clean.View().substr(first));
 }
 
 bool CMapScriptWriter::IsClean(std::string_view text)

@@ -51,7 +51,7 @@ public:
         // set since), where the record's keys end.
         virtual void WriteNewParts(const CRecordText& text, CMapScriptWriter& writer) const = 0;
         // Whether the lines of the part are told apart by their keys (extra keys).
-        virtual bool IsKeyed(int part) const { return false; }
+        virtual bool IsKeyed(int) const { return false; }
     };
 
     // Starts the text at the section header the script stands on: the comment lines gathered

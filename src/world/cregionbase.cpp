@@ -9,7 +9,6 @@
 #include "world/ckeywordtable.h"
 #include "foundation/ceventlog.h"
 #include "world/cmapscriptwriter.h"
-#include "world/cregionworld.h"
 #include "world/cworldmodel.h"
 #include "world/plaintext.h"
 
@@ -161,14 +160,9 @@ void CRegionBase::SetName(const char* name)
     m_sName = CMapScriptWriter::CleanText(name ? name : "");
 }
 
-int CRegionBase::GetKeyPart(const char* key)
+int CRegionBase::GetKeywordPart(int index)
 {
-    if (CompareNoCase(key, "GROUP") == 0)
-        return RP_GROUP;
-    if (CRegionWorld::FindDefKeyHead(key) == 0)
-        return RP_DEFNAME;
     CFlagKey flagKey;
-    int index = FindRegionKey(key);
     if (GetFlagKey(index, flagKey))
         return RP_FLAGS;
     switch (index) {
@@ -418,27 +412,42 @@ void CRegionBase::WritePart(int part, CMapScriptWriter& writer) const
     }
 }
 
+namespace {
+
+// The bytes of a value, for a text that only tells whether a part changed.
+template <class Value> void AppendBytes(CGString& text, const Value& value)
+{
+    text.Append(reinterpret_cast<const char*>(&value), static_cast<int>(sizeof value));
+}
+
+} // namespace
+
 CGString CRegionBase::GetPartValue(int part) const
 {
+    // Raw bytes rather than formatted text: a save asks for every part of every region.
     CGString value;
     switch (part) {
     case RP_HEADER:
-        value.Format("%s %s", IsRoom() ? "ROOM" : "AREA", m_sName.GetPtr());
+        value += IsRoom() ? 'R' : 'A';
+        value += m_sName;
         break;
     case RP_CLASS:
-        value.Format("%d", m_iClass);
+        AppendBytes(value, m_iClass);
         break;
     case RP_FLAGS:
-        value.Format("%x", m_dwFlags);
+        AppendBytes(value, m_dwFlags);
         break;
     case RP_RECT:
         for (int i = 0; i < GetRectCount(); ++i) {
-            value += GetRect(i).FormatText();
-            value += ";";
+            const CGRect& rect = GetRect(i);
+            for (int32_t edge : {rect.left, rect.top, rect.right, rect.bottom})
+                AppendBytes(value, edge);
         }
         break;
     case RP_POINT:
-        value.Format("%d,%d,%d,%d", m_pt.x, m_pt.y, m_pt.z, m_pt.map);
+        for (int coordinate : {static_cast<int>(m_pt.x), static_cast<int>(m_pt.y), static_cast<int>(m_pt.z),
+                               static_cast<int>(m_pt.map)})
+            AppendBytes(value, static_cast<int16_t>(coordinate));
         break;
     default:
         break;

@@ -85,8 +85,9 @@ public:
     // Index of a key in the region's keyword table (whole key, without regard to case), or -1.
     static int FindRegionKey(const char* key);
 
-    // The part of the region a key sets (RP_EXTRA for keys the region only holds).
-    static int GetKeyPart(const char* key);
+    // The part of the region a key of its keyword table sets (FindRegionKey's index; RP_EXTRA for
+    // -1 and the keys the region only holds).
+    static int GetKeywordPart(int index);
 
 protected:
     // LoadKey of a key already looked up in the keyword table.

@@ -47,19 +47,29 @@ void CRegionLabel::SetGroup(const char* name)
 
 bool CRegionLabel::LoadKey(CScript& script)
 {
+    int part;
+    return LoadKeyOfPart(script, part);
+}
+
+bool CRegionLabel::LoadKeyOfPart(CScript& script, int& part)
+{
     const char* key = script.GetKey();
     // The first letter spares most keys the lookups that cannot match them.
     char first = static_cast<char>(key[0] | 0x20);
     if (first == 'g' && CompareNoCase(key, "GROUP") == 0) {
+        part = RP_GROUP;
         SetGroup(script.GetArgs());
         return true;
     }
     if (first == 'd' && FindDefKeyHead(key) == 0) {
+        part = RP_DEFNAME;
         SetDefName(script.GetArgs());
         return true;
     }
-    if (GetKeyPart(key) != RP_EXTRA)
-        return LoadRegionKey(FindRegionKey(key), script);
+    int index = FindRegionKey(key);
+    part = GetKeywordPart(index);
+    if (part != RP_EXTRA)
+        return LoadRegionKey(index, script);
     // Held with exactly the text read (the weather keys among them). A key without a value is not
     // held (its line is still written back as read).
     const char* args = script.GetArgs();
@@ -84,8 +94,8 @@ void CRegionLabel::ReadSection(CScript& script, int serial)
             text.AddLine(script, RP_KEPT);
             continue;
         }
-        int part = GetKeyPart(script.GetKey());
-        bool taken = LoadKey(script);
+        int part;
+        bool taken = LoadKeyOfPart(script, part);
         // A RECT the region could not take stays as it was read.
         text.AddLine(script, part == RP_RECT && !taken ? RP_KEPT : part);
     }

@@ -57,6 +57,8 @@ private:
     friend class CRegionText;
 
     void ReleaseGroup();
+    // LoadKey, telling which part of the region the key sets.
+    bool LoadKeyOfPart(CScript& script, int& part);
     // The value text of an extra key, or false when the region does not hold it.
     bool GetExtraValue(std::string_view key, CGString& value) const;
 

@@ -72,7 +72,6 @@ private:
 
 void CRegionText::Snapshot(const CRegionLabel& region)
 {
-    m_parts.assign(RP_QTY, CGString());
     for (int part = RP_HEADER; part < RP_QTY; ++part)
         m_parts[static_cast<size_t>(part)] = region.GetPartValue(part);
     const CVarDefArray& keys = region.GetExtraKeys();

@@ -4,8 +4,10 @@
 // (an undone deletion) is written in its old place again.
 #pragma once
 
+#include "world/cregionbase.h"
 #include "world/crecordtext.h"
 
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -31,6 +33,6 @@ private:
     const CGString* FindExtra(std::string_view key) const;
 
     CRecordText m_text;
-    std::vector<CGString> m_parts; // by part
+    std::array<CGString, RP_QTY> m_parts;
     std::vector<std::pair<CGString, CGString>> m_extras;
 };

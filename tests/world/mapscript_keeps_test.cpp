@@ -2,6 +2,8 @@
 // it (after an optional change through the document), with the lines the load logs.
 #include "world/worldfixture.h"
 
+#include "world/cmapscriptwriter.h"
+
 #include <cstring>
 #include <functional>
 
@@ -179,6 +181,7 @@ TEST_F(MapScriptKeeps, HostileTextTypedIntoTheProgramReadsBackAsCleaned)
     g_World.FindTeleport(CPointMap(10, 10))->SetName("Door\n[ROOM x]");
 
     EXPECT_STREQ(region->GetName(), "Evil  Name] / [EOF]");
+    EXPECT_EQ(CMapScriptWriter::CleanName("a/]/b ]"), "a/b") << "no comment is left where a ] went";
     EXPECT_EQ(region->GetDefName(), "a_def [AREA injected]");
     EXPECT_EQ(region->GetGroup()->GetName(), "Group / comment");
     std::string first = SaveMap("hostile.scp");
