@@ -23,6 +23,8 @@ bool SameKey(std::string_view a, std::string_view b)
 
 CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial)
 {
+    // Most records have a few lines: room for them at once spares the growing steps.
+    m_Lines.reserve(8);
     AppendComments(script);
     m_iHeader = static_cast<uint32_t>(m_sText.GetLength());
     Append(script.GetLineText());

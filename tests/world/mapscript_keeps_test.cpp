@@ -281,6 +281,17 @@ std::string AsTheReadmeSaysASaveWritesIt(const std::string& input, const std::st
     return out;
 }
 
+std::vector<std::string> CrLfLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
+}
+
 } // namespace
 
 TEST_F(MapScriptKeeps, ASixHundredRegionScriptComesBackAsWritten)
@@ -296,15 +307,8 @@ TEST_F(MapScriptKeeps, ASixHundredRegionScriptComesBackAsWritten)
     std::string banner = first.substr(0, first.find("//\r\n\r\n") + 6);
     std::string expected = AsTheReadmeSaysASaveWritesIt(input, banner);
     // Compared line by line, so that a failure names the first line that differs.
-    std::vector<std::string> want;
-    std::vector<std::string> got;
-    for (auto [text, lines] : {std::pair{&expected, &want}, std::pair{&first, &got}}) {
-        for (size_t start = 0; start < text->size();) {
-            size_t end = text->find("\r\n", start);
-            lines->push_back(text->substr(start, end - start));
-            start = end + 2;
-        }
-    }
+    std::vector<std::string> want = CrLfLines(expected);
+    std::vector<std::string> got = CrLfLines(first);
     for (size_t i = 0; i < want.size() && i < got.size(); ++i)
         ASSERT_EQ(got[i], want[i]) << "line " << i + 1;
     EXPECT_EQ(got.size(), want.size());
@@ -312,13 +316,7 @@ TEST_F(MapScriptKeeps, ASixHundredRegionScriptComesBackAsWritten)
     // One changed rectangle is one changed line.
     CRegionLabel* region = Region("Town 123");
     region->GetRect(0) = CGRect(10, 10, 20, 20);
-    std::string changed = SaveMap("changed.scp");
-    std::vector<std::string> changedLines;
-    for (size_t start = 0; start < changed.size();) {
-        size_t end = changed.find("\r\n", start);
-        changedLines.push_back(changed.substr(start, end - start));
-        start = end + 2;
-    }
+    std::vector<std::string> changedLines = CrLfLines(SaveMap("changed.scp"));
     ASSERT_EQ(changedLines.size(), got.size());
     std::vector<std::string> differing;
     for (size_t i = 0; i < got.size(); ++i) {
