@@ -39,6 +39,13 @@ namespace {
 
 CVornMapView* g_pMapView = nullptr;
 
+// The application's tool windows and client link; none for a view without the application.
+CMapTools* GetMapTools()
+{
+    CVornMapApp* app = CVornMapApp::Get();
+    return app ? app->GetTools() : nullptr;
+}
+
 // Mouse modes of the drags.
 constexpr int MOUSE_SELECT = 4;
 constexpr int MOUSE_CORNER = 5;
@@ -133,8 +140,8 @@ bool CVornMapView::OnShowCommand(int id)
         return true; // the next status text uses the new form
     if (id == Cmd::ShowTeleports)
         SelectedTeleport = nullptr; // the teleport dialogs are not told
-    if (id == Cmd::ShowGrid && CVornMapApp::Get() && CVornMapApp::Get()->GetTools())
-        CVornMapApp::Get()->GetTools()->MoveMarker(); // the world overview draws the grid too
+    if (CMapTools* tools = GetMapTools(); tools != nullptr && id == Cmd::ShowGrid)
+        tools->MoveMarker(); // the world overview draws the grid too
     InvalidateView();
     return true;
 }
@@ -312,14 +319,14 @@ void CVornMapView::SetScrollPositions(int x, int y)
     horizontalScrollBar()->setValue(x);
     verticalScrollBar()->setValue(y);
     // The world overview's marker follows every move of the view.
-    if (CVornMapApp::Get() && CVornMapApp::Get()->GetTools())
-        CVornMapApp::Get()->GetTools()->MoveMarker();
+    if (CMapTools* tools = GetMapTools())
+        tools->MoveMarker();
 }
 
 void CVornMapView::SendClientPosition(const CPointMap& point)
 {
-    if (CVornMapApp::Get() && CVornMapApp::Get()->GetTools())
-        CVornMapApp::Get()->GetTools()->SendClientPosition(point);
+    if (CMapTools* tools = GetMapTools())
+        tools->SendClientPosition(point);
 }
 
 void CVornMapView::SetStatusText(const char* text)
@@ -442,6 +449,8 @@ void CVornMapView::DragUpdate(const QPoint& pixel)
     if (MouseMode <= MOUSE_EDGE)
         InvalidateView(); // the selection rectangle
     ShowStatusFor(pixel, SelEnd);
+    if (CMapTools* tools = GetMapTools())
+        tools->ShowBlock(CurrentPoint); // Block Statics follows every press, drag step and release
     emit SelectionChanged();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 namespace {
 
@@ -54,6 +55,14 @@ TEST_F(MapToolsTest, CommandsOpenAndCloseTheWindowsAndTheyFollowTheView)
     // A find chosen in the tile search becomes the current point; Block Statics shows its block.
     Tools().SelectCell(CPointMap(1027, 519, 0, 0));
     EXPECT_EQ(View().CurrentPoint.x, 1027);
+    EXPECT_EQ(Tools().GetBlockStatics()->GetCoordinatesText(), QStringLiteral("1027, 519, 5"));
+
+    // A press and release on the map refresh it too.
+    Tools().SelectCell(CPointMap(8, 8, 0, 0));
+    View().SetCenter(CPointMap(1027, 519, 0, 0), false);
+    const QPoint pixel(View().MapToScreenX(1027), View().MapToScreenY(519));
+    QTest::mousePress(View().viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
+    QTest::mouseRelease(View().viewport(), Qt::LeftButton, Qt::NoModifier, pixel);
     EXPECT_EQ(Tools().GetBlockStatics()->GetCoordinatesText(), QStringLiteral("1027, 519, 5"));
 
     // The picture of the world comes in the background.
