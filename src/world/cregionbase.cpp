@@ -227,6 +227,10 @@ bool CRegionBase::LinkToWorld()
         m_pt.map = plane;
     }
     bool wasLinked = IsLinked();
+    // A region in no sector, with no twin linked anywhere, only needs its place in each sector.
+    CRegionRectsIndex& linked = g_World.GetLinkedRegions();
+    uint64_t key = CRegionRectsIndex::KeyOf(*this);
+    bool placeOnly = !wasLinked && linked.FindTwin(*this, key) == nullptr;
     if (!m_rectLinked.IsValid())
         m_rectLinked = bounds;
     else
@@ -238,7 +242,9 @@ bool CRegionBase::LinkToWorld()
         CWorldSector& sector = g_World.GetSector(index);
         if (!OverlapsRect(sector.GetRect()))
             continue;
-        if (!sector.LinkRegion(this)) {
+        if (placeOnly) {
+            sector.PlaceRegion(this);
+        } else if (!sector.LinkRegion(this)) {
             // A region refused on its first linking is left in no sector.
             if (!wasLinked)
                 UnlinkFromWorld();
@@ -246,6 +252,10 @@ bool CRegionBase::LinkToWorld()
         }
         ++m_iLinkedSectors;
     }
+    // Held under its rectangles as they are now.
+    linked.Remove(this, m_linkedKey);
+    m_linkedKey = key;
+    linked.Add(this, key);
     return true;
 }
 
@@ -269,6 +279,7 @@ void CRegionBase::UnlinkFromWorld()
             --m_iLinkedSectors;
     }
     m_rectLinked.SetRect(0, 0, 0, 0);
+    g_World.GetLinkedRegions().Remove(this, m_linkedKey);
 }
 
 bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* source)

@@ -112,4 +112,5 @@ private:
     int m_iClass = 0;
     int m_iLinkedSectors = 0;
     CGRect m_rectLinked; // bounding rectangle when linked: the sectors linked lie in its walk
+    uint64_t m_linkedKey = 0; // the key of the linked regions' index it is held under
 };

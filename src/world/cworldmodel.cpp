@@ -18,7 +18,7 @@
 #include <cstring>
 #include <unordered_set>
 
-CWorldModel g_World;
+CWorldModel& g_World = *new CWorldModel;
 
 namespace {
 
@@ -218,6 +218,7 @@ void CWorldModel::ClearMapScript()
         if (sector.GetRegionCount() != 0)
             sector.UnlinkAllRegions();
     }
+    m_LinkedRegions.Clear();
     m_LocationList.DeleteAll();
     // Each region leaves its group as it goes; the sectors hold none of them any more, so no
     // region looks for itself there.

@@ -11,6 +11,7 @@
 #include "world/cmoongate.h"
 #include "world/cregiongrouplist.h"
 #include "world/cregionlabel.h"
+#include "world/cregionrectsindex.h"
 #include "world/cscriptsectionunk.h"
 #include "world/cworldobserver.h"
 #include "world/cworldsector.h"
@@ -35,6 +36,9 @@ public:
     const CWorldSector& GetSector(int index) const { return m_Sectors[index]; }
     // The sector holding a point; callers pass valid points.
     CWorldSector& GetSectorOf(const CPointBase& point) { return m_Sectors[point.GetSectorIndex()]; }
+
+    // Every region linked into the sectors, by its rectangles (kept by the regions' linking).
+    CRegionRectsIndex& GetLinkedRegions() { return m_LinkedRegions; }
 
     // Point lookups. None for a point off the map.
     CRegionBase* FindRegion(const CPointBase& point, uint32_t typeMask) const;
@@ -108,6 +112,7 @@ private:
     // Declared first so that they outlive everything that refers to them on destruction.
     std::vector<CObserverEntry> m_Observers;
     std::unique_ptr<CWorldSector[]> m_Sectors;
+    CRegionRectsIndex m_LinkedRegions;
 
     // The text of the map script around its records, written back in its places.
     CGObArray<CScriptSectionUnk*> m_ListSections; // moongate and teleporter sections, in read order
@@ -131,5 +136,6 @@ public:
     CGObArray<CScriptSectionUnk*> m_OtherSections; // in read order
 };
 
-// The world of the program.
-extern CWorldModel g_World;
+// The world of the program. It lives as long as the process and is never destroyed: at exit the
+// system takes back its memory whole, so the regions and objects are not deleted one by one.
+extern CWorldModel& g_World;

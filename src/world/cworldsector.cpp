@@ -19,30 +19,33 @@ CMapBlockArray& CWorldSector::GetMapBlocks() const
 
 bool CWorldSector::LinkRegion(CRegionBase* region)
 {
-    int place = -1;
-    for (int i = 0; i < m_Regions.GetCount(); ++i) {
-        CRegionBase* held = m_Regions[i];
+    // The whole array, not only up to the region's place, so that no sector ever holds two regions
+    // with the same rectangles on a shared map plane, whatever order they were linked in.
+    for (CRegionBase* held : m_Regions) {
         if (held == region) {
             g_pLog->LogError("region already linked!\n");
             return false;
         }
-        // Past its place the region is still checked against the rest, so that no sector ever
-        // holds two regions with the same rectangles, whatever order they were linked in.
-        if (place >= 0 ? !held->SameRects(*region) : !held->OverlapsRegion(*region))
-            continue;
         if (held->SameRects(*region) && held->SharesMapPlane(*region)) {
             g_pLog->LogError("Conflicting region! '%s' RECT=%s with '%s'\n", region->GetName(),
                              region->GetRect(0).FormatText(), held->GetName());
             return false;
         }
-        if (!region->ContainsRegion(*held))
-            place = i;
     }
-    if (place >= 0)
-        m_Regions.InsertAt(place, region);
-    else
-        m_Regions.Add(region);
+    PlaceRegion(region);
     return true;
+}
+
+void CWorldSector::PlaceRegion(CRegionBase* region)
+{
+    for (int i = 0; i < m_Regions.GetCount(); ++i) {
+        CRegionBase* held = m_Regions[i];
+        if (held->OverlapsRegion(*region) && !region->ContainsRegion(*held)) {
+            m_Regions.InsertAt(i, region);
+            return;
+        }
+    }
+    m_Regions.Add(region);
 }
 
 bool CWorldSector::UnlinkRegion(CRegionBase* region)

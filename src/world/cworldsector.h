@@ -33,6 +33,8 @@ public:
     // linked!") and one with exactly the rectangles of an overlapping one on its map plane
     // ("Conflicting region! 'name' RECT=... with 'other'").
     bool LinkRegion(CRegionBase* region);
+    // The placement alone, for a region known to be in no sector and to have no twin in any.
+    void PlaceRegion(CRegionBase* region);
     // True when the region was here; the others keep their order.
     bool UnlinkRegion(CRegionBase* region);
     // Drops every region reference (the regions are not deleted); the storage stays for the next load.

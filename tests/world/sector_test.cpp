@@ -133,6 +133,50 @@ TEST_F(SectorLinks, AMovedRectangleLeavesNoReferenceBehindOnDeletion)
     EXPECT_EQ(g_World.GetSector(0).GetRegionCount(), 0) << "deletion must leave no dangling reference";
 }
 
+TEST_F(SectorLinks, TheIdenticalRuleFollowsARegionThroughRelinkingAndDeletion)
+{
+    CRegionLabel* moved = Link("Moved", {CGRect(0, 0, 10, 10)});
+    ASSERT_NE(moved, nullptr);
+    // The document changes a region's rectangles between unlinking and linking it again.
+    moved->UnlinkFromWorld();
+    moved->GetRect(0) = CGRect(20, 20, 30, 30);
+    ASSERT_TRUE(moved->LinkToWorld());
+    EXPECT_NE(Link("Old place", {CGRect(0, 0, 10, 10)}), nullptr);
+    m_log.Clear();
+    EXPECT_EQ(Link("New place", {CGRect(20, 20, 30, 30)}), nullptr);
+    EXPECT_EQ(m_log.GetTexts(),
+              std::vector<std::string>{"Conflicting region! 'New place' RECT=20,20,30,30 with 'Moved'\n"});
+    g_World.DeleteRegion(moved);
+    EXPECT_NE(Link("After deletion", {CGRect(20, 20, 30, 30)}), nullptr);
+}
+
+TEST_F(SectorLinks, ASetHoldingARectangleTwiceMeetsTheSameRuleAsBefore)
+{
+    // Rectangles set in place, then the bounds made right by adding and removing one off the map.
+    auto exact = [](const char* name, std::initializer_list<CGRect> rects) {
+        auto* region = new CRegionLabel(REGTYPE_AREA, name);
+        for (size_t i = 0; i < rects.size(); ++i)
+            region->AddRect(CGRect(100 * int(i), 100, 100 * int(i) + 1, 101));
+        int i = 0;
+        for (const CGRect& rect : rects)
+            region->GetRect(i++) = rect;
+        region->AddRect(CGRect(-2, -2, -1, -1));
+        region->RemoveRect(region->GetRectCount() - 1);
+        return region;
+    };
+    CRegionLabel* twice = exact("Twice", {CGRect(0, 0, 10, 10), CGRect(0, 0, 10, 10)});
+    ASSERT_TRUE(twice->LinkToWorld());
+    g_World.m_RegionList.InsertAfter(twice, g_World.m_RegionList.GetTail());
+    // Each rectangle of "Twice" is one of the newcomer's, with the same bounds and count.
+    CRegionLabel* inner = exact("Inner", {CGRect(0, 0, 10, 10), CGRect(2, 2, 4, 4)});
+    m_log.Clear();
+    EXPECT_FALSE(inner->LinkToWorld());
+    EXPECT_EQ(m_log.GetTexts(),
+              std::vector<std::string>{"Conflicting region! 'Inner' RECT=0,0,10,10 with 'Twice'\n"});
+    EXPECT_EQ(SectorOrder(0), "Twice");
+    delete inner;
+}
+
 using SectorTeleports = WorldTest;
 
 TEST_F(SectorTeleports, SortedByRowThenColumnAndUniquePerCell)

@@ -1,0 +1,34 @@
+// The regions linked into the world, found by their rectangle set: linking a region asks here
+// whether one with exactly its rectangles is already linked, instead of comparing it with every
+// region of every sector it overlaps. One entry per region, whatever the number of its sectors.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+class CRegionBase;
+
+class CRegionRectsIndex
+{
+public:
+    // Equal for two sets of the same rectangles in any order. A set that holds one rectangle twice
+    // has the key IRREGULAR: SameRects can find it the same as a set it is not equal to.
+    static uint64_t KeyOf(const CRegionBase& region);
+    static constexpr uint64_t IRREGULAR = 0;
+
+    // The key is the region's KeyOf; the region keeps it for its removal, since its rectangles
+    // may have changed by then.
+    void Add(CRegionBase* region, uint64_t key);
+    // Nothing happens for a region not held under the key.
+    void Remove(const CRegionBase* region, uint64_t key);
+    void Clear() { m_byKey.clear(); }
+
+    // A held region other than this one (of that key) with the same rectangles (SameRects of the
+    // held one against this one) on a map plane this one shares; the first found, or none.
+    CRegionBase* FindTwin(const CRegionBase& region, uint64_t key) const;
+
+private:
+    CRegionBase* FindIn(uint64_t key, const CRegionBase& region) const;
+
+    std::unordered_multimap<uint64_t, CRegionBase*> m_byKey;
+};
