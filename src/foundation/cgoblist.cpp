@@ -63,3 +63,16 @@ void CGObList::DeleteAll()
     m_pHead = nullptr;
     m_pTail = nullptr;
 }
+
+void CGObList::DeleteWholeLists(CGObListRec* const* records, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        CGObListRec* rec = records[i];
+        if (CGObList* list = rec->m_pParent) {
+            list->m_pHead = list->m_pTail = nullptr;
+            list->m_iCount = 0;
+            rec->m_pParent = nullptr;
+        }
+        delete rec;
+    }
+}

@@ -3,6 +3,8 @@
 
 #include "foundation/cgoblistrec.h"
 
+#include <cstddef>
+
 class CGObList
 {
 public:
@@ -27,6 +29,10 @@ public:
 
     // Deletes every record.
     void DeleteAll();
+    // Deletes the records in the order given and leaves their lists empty, without touching any
+    // record's neighbours, so that records given in memory order are deleted in one sweep. Every
+    // record of each list concerned must be among them.
+    static void DeleteWholeLists(CGObListRec* const* records, size_t count);
 
 private:
     CGObListRec* m_pHead = nullptr;

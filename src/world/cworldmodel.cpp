@@ -546,10 +546,18 @@ void CWorldModel::ClearWorldObjects()
 {
     Notify([](CWorldObserver& o) { o.OnWorldObjectsClearing(); });
     m_ObjContained.DeleteAll();
+    // The objects go in the order read, which is their order in memory: the sectors' lists hold
+    // them in no such order, and deleting them list by list would wait for memory at each one.
+    size_t listed = 0;
+    for (int i = 0; i < SECTOR_QTY; ++i)
+        listed += size_t(m_Sectors[i].m_Items.GetCount() + m_Sectors[i].m_Chars.GetCount());
+    if (listed == m_PlacedObjects.size())
+        CGObList::DeleteWholeLists(m_PlacedObjects.data(), m_PlacedObjects.size());
     for (int i = 0; i < SECTOR_QTY; ++i) {
         m_Sectors[i].m_Items.DeleteAll();
         m_Sectors[i].m_Chars.DeleteAll();
     }
+    m_PlacedObjects.clear();
     CRecordPool::Trim();
 }
 
@@ -574,10 +582,12 @@ bool CWorldModel::LoadWorldScript(const char* path)
         object->LoadSection(script);
         if (object->GetParent() != nullptr)
             continue; // in a container
-        if (object->GetTopPoint().IsValid())
+        if (object->GetTopPoint().IsValid()) {
             object->PlaceInSector();
-        else
+            m_PlacedObjects.push_back(object);
+        } else {
             delete object;
+        }
     }
     m_ObjContained.DeleteAll();
     Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });

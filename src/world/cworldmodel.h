@@ -113,6 +113,7 @@ private:
     std::vector<CObserverEntry> m_Observers;
     std::unique_ptr<CWorldSector[]> m_Sectors;
     CRegionRectsIndex m_LinkedRegions;
+    std::vector<CGObListRec*> m_PlacedObjects; // the objects in the sectors' lists, in the order read
 
     // The text of the map script around its records, written back in its places.
     CGObArray<CScriptSectionUnk*> m_ListSections; // moongate and teleporter sections, in read order

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,29 @@ TEST(ObList, DeleteAllAndDestructionDeleteEveryRecord)
         list.InsertAfter(new CNamedRec("e", &deleted));
     }
     EXPECT_EQ(deleted, 5);
+}
+
+TEST(ObList, DeleteWholeListsInAnyOrderLeavesTheListsEmptyAndUsable)
+{
+    int deleted = 0;
+    CGObList first;
+    CGObList second;
+    std::vector<CGObListRec*> records;
+    for (const char* name : {"a", "b", "c"}) {
+        records.push_back(new CNamedRec(name, &deleted));
+        first.InsertAfter(records.back(), first.GetTail());
+    }
+    records.push_back(new CNamedRec("x", &deleted));
+    second.InsertAfter(records.back());
+    records.push_back(new CNamedRec("loose", &deleted)); // in no list
+    std::swap(records[0], records[3]);
+    std::swap(records[1], records[2]); // x, c, b, a, loose
+    CGObList::DeleteWholeLists(records.data(), records.size());
+    EXPECT_EQ(deleted, 5);
+    EXPECT_EQ(Names(first), "");
+    EXPECT_EQ(Names(second), "");
+    first.InsertAfter(new CNamedRec("d", &deleted));
+    EXPECT_EQ(Names(first), "d");
 }
 
 TEST(StringList, LinesInOrder)

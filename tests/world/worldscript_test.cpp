@@ -110,3 +110,22 @@ TEST_F(WorldScript, MapScriptAndWorldObjectsDoNotTouchEachOther)
     EXPECT_EQ(g_World.GetTeleportCount(), 1);
     EXPECT_EQ(g_World.m_RegionList.GetCount(), 1);
 }
+
+TEST_F(WorldScript, ClearingDeletesEveryObjectAlsoOnePlacedBesideTheLoad)
+{
+    ASSERT_TRUE(LoadWorld("[WORLDITEM 1]\nSERIAL=040000001\nP=5,5\n[WORLDCHAR 2]\nSERIAL=2\nP=5,6\n"
+                          "[WORLDITEM 3]\nSERIAL=040000003\nP=3000,2000\n[EOF]\n"));
+    for (bool extra : {false, true}) {
+        if (extra) {
+            ASSERT_TRUE(LoadWorld("[WORLDITEM 1]\nSERIAL=040000001\nP=5,5\n[EOF]\n"));
+            auto* item = new CItem(4);
+            item->SetTopPoint(CPointMap(5, 7));
+            item->PlaceInSector();
+        }
+        g_World.ClearWorldObjects();
+        EXPECT_EQ(g_World.GetItemCount() + g_World.GetCharCount(), 0) << extra;
+        ASSERT_TRUE(LoadWorld("[WORLDCHAR 5]\nSERIAL=5\nP=5,5\n[EOF]\n"));
+        EXPECT_EQ(g_World.GetCharCount(), 1) << "the lists are whole again after a clear";
+        EXPECT_EQ(HeadOf(g_World.GetSector(0).m_Chars)->GetID(), 5);
+    }
+}
