@@ -252,11 +252,31 @@ bool CRegionBase::LinkToWorld()
         }
         ++m_iLinkedSectors;
     }
-    // Held under its rectangles as they are now.
+    HoldInLinkedIndex(key);
+    return true;
+}
+
+void CRegionBase::HoldInLinkedIndex(uint64_t key)
+{
+    CRegionRectsIndex& linked = g_World.GetLinkedRegions();
     linked.Remove(this, m_linkedKey);
     m_linkedKey = key;
     linked.Add(this, key);
-    return true;
+}
+
+bool CRegionBase::AddRect(const CGRect& rect)
+{
+    bool added = CGRegion::AddRect(rect);
+    if (IsLinked())
+        HoldInLinkedIndex(CRegionRectsIndex::KeyOf(*this));
+    return added;
+}
+
+void CRegionBase::RemoveRect(int index)
+{
+    CGRegion::RemoveRect(index);
+    if (IsLinked())
+        HoldInLinkedIndex(CRegionRectsIndex::KeyOf(*this));
 }
 
 bool CRegionBase::SharesMapPlane(const CRegionBase& other) const

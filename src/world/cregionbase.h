@@ -69,6 +69,9 @@ public:
     // valid rectangle or when a sector refuses it (logged): the region is then in no sector. A
     // region without a valid point gets the middle of its bounding rectangle first, on its plane.
     bool LinkToWorld() override;
+    // A linked region stays known by its rectangles as they are after the change.
+    bool AddRect(const CGRect& rect) override;
+    void RemoveRect(int index) override;
     // Takes the region out of every sector it was linked into, also those its rectangles have
     // been moved away from since.
     void UnlinkFromWorld();
@@ -101,6 +104,8 @@ protected:
     void WriteHeader(CMapScriptWriter& writer, std::string_view comment = {}) const;
 
 private:
+    // Holds the region in the world's index of linked regions under its rectangles as they are now.
+    void HoldInLinkedIndex(uint64_t key);
     void SetFlagIf(uint32_t flag, bool set);
     // The argument as a number; "0x" is logged, since the format reads it as 0.
     int ReadNumber(CScript& script);

@@ -1,6 +1,8 @@
 // The regions linked into the world, found by their rectangle set: linking a region asks here
 // whether one with exactly its rectangles is already linked, instead of comparing it with every
 // region of every sector it overlaps. One entry per region, whatever the number of its sectors.
+// A linked region's rectangles change through AddRect and RemoveRect, which hold it under its new
+// key, or between its unlinking and its linking again (as the document's edits do).
 #pragma once
 
 #include <cstdint>
