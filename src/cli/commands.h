@@ -9,6 +9,7 @@ int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSearch(int argc, char** argv);
 int RunClient(int argc, char** argv);
+int RunLint(int argc, char** argv);
 
 // The arguments of each command, as the usage lines show them.
 inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT] [--verbose]";
@@ -17,6 +18,8 @@ inline constexpr const char* RENDER_USAGE =
     "render --client-dir DIR --area X,Y,W,H --out FILE.png|FILE.raw [--map MAPSCRIPT] [--world WORLDSCRIPT] "
     "[--zoom Z] [--clip Z] [--show LIST]";
 inline constexpr const char* CLIENT_USAGE = "client";
+inline constexpr const char* LINT_USAGE =
+    "lint MAPSCRIPT [--client-dir DIR] [--world WORLDSCRIPT] [--format text|csv|json]";
 inline constexpr const char* SEARCH_USAGE = "search --client-dir DIR --ids LOW[-HIGH] [--area X,Y,W,H] [--names]";
 
 // Writes "talmormap-tool COMMAND: message" as one line on standard error; answers `code`.

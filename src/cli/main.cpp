@@ -18,6 +18,7 @@ constexpr CCommand kCommands[] = {
     {"check", RunCheck, CHECK_USAGE},
     {"client", RunClient, CLIENT_USAGE},
     {"demo", RunDemo, DEMO_USAGE},
+    {"lint", RunLint, LINT_USAGE},
     {"render", RunRender, RENDER_USAGE},
     {"search", RunSearch, SEARCH_USAGE},
 };

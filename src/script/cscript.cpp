@@ -110,6 +110,8 @@ bool CScript::OpenFile()
 {
     m_readOffset = 0;
     m_nextNul = -1;
+    m_lineNumber = 0;
+    m_lineKnown = m_atLineStart = true;
     if (!CFileText::OpenFile())
         return false;
     // Scanning lines from a memory map is several times cheaper than reading them through the
@@ -193,6 +195,9 @@ int64_t CScript::Seek(int64_t offset, int origin)
     if (position >= 0) {
         m_readOffset = position;
         m_nextNul = -1;
+        m_lineNumber = 0;
+        m_lineKnown = position == 0;
+        m_atLineStart = true;
     }
     return position;
 }
@@ -222,6 +227,7 @@ bool CScript::ReadRawLine(size_t& length)
         if (!ReadString(line, SCRIPT_LINE_SIZE))
             return false;
         length = std::strlen(line);
+        CountLine(length > 0 && line[length - 1] == '\n');
         return true;
     }
 
@@ -235,10 +241,13 @@ bool CScript::ReadRawLine(size_t& length)
     size_t taken = lineEnd ? static_cast<size_t>(lineEnd - start) + 1 : room;
     std::memcpy(line, start, taken);
     line[taken] = '\0';
+    CountLine(lineEnd != nullptr);
     m_readOffset += static_cast<int64_t>(taken);
     // A part that ends between CR and LF takes the LF along, as the stream does.
-    if (lineEnd == nullptr && line[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n')
+    if (lineEnd == nullptr && line[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n') {
         ++m_readOffset;
+        m_atLineStart = true;
+    }
     // A NUL ends the line as it does for the stream. The next NUL of the file is looked for once,
     // not in every line: script files rarely hold any.
     int64_t lineStart = m_readOffset - static_cast<int64_t>(taken);

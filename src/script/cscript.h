@@ -35,6 +35,9 @@ public:
     int64_t Seek(int64_t offset, int origin = SEEK_SET) override;
     // The position of the next line to be read.
     int64_t GetPosition() const override;
+    // The number (from 1) of the file line the last line read stands on; the part of a long line
+    // counts as its line. -1 before the first read and after a seek into the middle of the file.
+    int GetLineNumber() const { return m_lineKnown ? m_lineNumber : -1; }
     bool IsEOF() const;
 
     // Skips to the next section header and splits it into name (GetKey) and arguments (GetArgs).
@@ -90,6 +93,12 @@ private:
     // The next physical line, or its next part of at most SCRIPT_LINE_SIZE - 1 bytes, into the line
     // buffer; `length` is its length up to the first NUL. False at the end of the file.
     bool ReadRawLine(size_t& length);
+    // Counts the file line a raw read started in; `ended` when the read took its line end.
+    void CountLine(bool ended)
+    {
+        m_lineNumber += m_atLineStart ? 1 : 0;
+        m_atLineStart = ended;
+    }
 
     // Key and arguments point here when there is no line to point into.
     static char s_emptyText[1];
@@ -104,4 +113,7 @@ private:
     CGString m_lineText;
     int64_t m_readOffset = 0; // in the mapped file
     int64_t m_nextNul = -1;   // offset of the next NUL at or after the current line, once known
+    int m_lineNumber = 0;
+    bool m_lineKnown = true;
+    bool m_atLineStart = true; // the next raw read starts a new file line
 };

@@ -31,6 +31,8 @@ public:
     void ReadSection(CScript& script, int serial);
     // The section's place in the script read; -1 for a location made by the program.
     int GetReadSerial() const { return m_pText ? m_pText->GetSerial() : -1; }
+    // The file line of its header (from 1), or -1 for a location the program made.
+    int GetReadLineNumber() const { return m_pText ? m_pText->GetHeaderLineNumber() : -1; }
 
     uint16_t GetID() const { return m_wID; }
     const CGString& GetDescription() const { return m_sDescription; }

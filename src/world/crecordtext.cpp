@@ -21,7 +21,7 @@ bool SameKey(std::string_view a, std::string_view b)
 
 } // namespace
 
-CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial)
+CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial), m_iHeaderLine(script.GetLineNumber())
 {
     // Most records have a few lines: room for them at once spares the growing steps.
     m_Lines.reserve(8);
@@ -71,6 +71,7 @@ void CRecordText::AddLine(CScript& script, int part)
     Append(script.GetLineComment());
     line.end = static_cast<uint32_t>(m_sText.GetLength());
     line.part = part;
+    line.number = script.GetLineNumber();
     m_Lines.push_back(line);
 }
 

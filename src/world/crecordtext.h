@@ -32,6 +32,7 @@ public:
         uint32_t comment;
         uint32_t end;
         int part;
+        int number = -1; // its line in the file, from 1 (-1 when not known)
     };
 
     // What the record writing its text says about its parts.
@@ -64,6 +65,8 @@ public:
     void MarkTriggerStart() { m_iTrigger = static_cast<int>(m_Lines.size()); }
 
     int GetSerial() const { return m_iSerial; }
+    // The file line of the header, from 1 (-1 when not known).
+    int GetHeaderLineNumber() const { return m_iHeaderLine; }
     int GetLineCount() const { return static_cast<int>(m_Lines.size()); }
     const CLine& GetLine(int index) const { return m_Lines[static_cast<size_t>(index)]; }
     std::string_view GetText(const CLine& line) const { return Slice(line.text, line.comment); }
@@ -82,7 +85,7 @@ public:
     void Write(CMapScriptWriter& writer, const CParts& parts, HeaderWriter&& writeHeader) const
     {
         WriteHeadComments(writer);
-        CLine header{m_iHeader, m_iHeader, m_iHeaderComment, m_iHeaderEnd, PART_HEADER};
+        CLine header{m_iHeader, m_iHeader, m_iHeaderComment, m_iHeaderEnd, PART_HEADER, m_iHeaderLine};
         if (parts.IsAsRead(*this, header))
             WriteAsRead(writer, header);
         else
@@ -107,6 +110,7 @@ private:
     void AppendComments(CScript& script);
 
     int m_iSerial;
+    int m_iHeaderLine = -1;
     int m_iTrigger = -1;
     CGString m_sText; // every piece, one after the other
     uint32_t m_iHeader = 0;

@@ -663,3 +663,13 @@ void CWorldModel::DeleteTeleport(CTeleport* teleport)
     }
     g_MapSettings.MapChanged = true;
 }
+
+int CWorldModel::GetReadLineNumber(const CTeleport& teleport) const
+{
+    int section = teleport.GetReadSection();
+    int line = teleport.GetReadLine();
+    if (section < 0 || section >= m_ListSections.GetCount())
+        return -1;
+    const CRecordText& text = m_ListSections[section]->GetText();
+    return line >= 0 && line < text.GetLineCount() ? text.GetLine(line).number : -1;
+}

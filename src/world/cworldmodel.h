@@ -90,6 +90,11 @@ public:
     CRegionLabel* GetRegionHead() const { return static_cast<CRegionLabel*>(m_RegionList.GetHead()); }
     CRegionLabel* GetRegionTail() const { return static_cast<CRegionLabel*>(m_RegionList.GetTail()); }
     CLocationLabel* GetLocationHead() const;
+    // The file line a teleporter was read from (from 1), or -1 for one the program made.
+    int GetReadLineNumber(const CTeleport& teleport) const;
+    // The moongate and teleporter sections as read, with the lines the program could not take.
+    int GetListSectionCount() const { return m_ListSections.GetCount(); }
+    const CScriptSectionUnk& GetListSection(int index) const { return *m_ListSections[index]; }
 
     // Progress of the script being read.
     int64_t m_lFileLength = 0;

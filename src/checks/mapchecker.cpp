@@ -1,0 +1,492 @@
+#include "checks/mapchecker.h"
+
+#include "clientdata/mapblockcache.h"
+#include "clientdata/tileitemtype.h"
+#include "clientdata/tileterraintype.h"
+#include "clientdata/vornmapblock.h"
+#include "foundation/cvornerror.h"
+#include "foundation/mapconst.h"
+#include "foundation/textutil.h"
+#include "world/clocationlabel.h"
+#include "world/cmoongate.h"
+#include "world/cregiongroup.h"
+#include "world/cregionlabel.h"
+#include "world/cregiontext.h"
+#include "world/cteleport.h"
+#include "world/cworldmodel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+// Tile data flags the checks read.
+constexpr uint64_t TILE_IMPASSABLE = 0x40;
+constexpr uint64_t TILE_WET = 0x80;
+constexpr uint64_t TILE_SURFACE = 0x200;
+constexpr uint64_t TILE_BRIDGE = 0x400;
+
+// How far above or below its height a walker finds a place to stand.
+constexpr int STAND_REACH = 16;
+
+constexpr uint32_t ALL_RULE_FLAGS = REGFLAG_NOMAGIC | REGFLAG_NORECALLIN | REGFLAG_NORECALLOUT | REGFLAG_NOGATE |
+                                    REGFLAG_NOTELEPORT | REGFLAG_NOMAGICDAMAGE | REGFLAG_KEPT | REGFLAG_NOBUILD |
+                                    REGFLAG_ANNOUNCE | REGFLAG_INSTALOGOUT | REGFLAG_UNDERGROUND |
+                                    REGFLAG_NODECAY | REGFLAG_SAFE | REGFLAG_GUARDED | REGFLAG_NOPVP |
+                                    REGFLAG_ARENA;
+static_assert(ALL_RULE_FLAGS == CMapChecker::KNOWN_FLAGS);
+
+std::string Lower(const char* text)
+{
+    std::string lower(text ? text : "");
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::string Quoted(const char* name)
+{
+    return std::string("'") + name + "'";
+}
+
+std::string RectText(const CGRect& rect)
+{
+    return rect.FormatText();
+}
+
+bool OnMap(const CGRect& rect)
+{
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= MAP_SIZE_X && rect.bottom <= MAP_SIZE_Y;
+}
+
+std::string SectionOf(const CRegionLabel& region)
+{
+    return std::string(region.IsRoom() ? "ROOM " : "AREA ") + region.GetName();
+}
+
+int LineOf(const CRegionLabel& region)
+{
+    const auto& text = region.GetReadText();
+    return text ? text->GetText().GetHeaderLineNumber() : -1;
+}
+
+std::string AreaKey(const CRegionLabel& region)
+{
+    const CRegionGroup* group = region.GetGroup();
+    return Lower(group ? group->GetName().GetPtr() : "") + '\n' + Lower(region.GetName());
+}
+
+// A point for a problem about a rectangle: its top-left cell, on the region's plane.
+CPointMap CornerOf(const CGRect& rect, const CRegionLabel& region)
+{
+    CPointMap corner(static_cast<int16_t>(std::clamp(rect.left, 0, MAP_SIZE_X - 1)),
+                     static_cast<int16_t>(std::clamp(rect.top, 0, MAP_SIZE_Y - 1)));
+    corner.map = region.GetPoint().map;
+    return corner;
+}
+
+} // namespace
+
+CMapChecker::CMapChecker(const CWorldModel& world, bool useClientFiles)
+    : m_world(world), m_useClientFiles(useClientFiles)
+{
+}
+
+CProblem CMapChecker::Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
+                           const CRegionLabel& region) const
+{
+    CProblem problem;
+    problem.severity = severity;
+    problem.kind = kind;
+    problem.where = where;
+    problem.message = std::move(message);
+    problem.section = SectionOf(region);
+    problem.line = LineOf(region);
+    problem.subject = ProblemSubject::Region;
+    problem.object = &region;
+    return problem;
+}
+
+CProblem CMapChecker::Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
+                           const CTeleport& teleport) const
+{
+    CProblem problem;
+    problem.severity = severity;
+    problem.kind = kind;
+    problem.where = where;
+    problem.message = std::move(message);
+    problem.section = "TELEPORTERS";
+    problem.line = m_world.GetReadLineNumber(teleport);
+    problem.subject = ProblemSubject::Teleport;
+    problem.object = &teleport;
+    return problem;
+}
+
+void CMapChecker::PrepareIndexes()
+{
+    m_defNames.clear();
+    m_areaNames.clear();
+    m_gateNames.clear();
+    m_locationNames.clear();
+    for (const CRegionLabel* region = m_world.GetRegionHead(); region; region = region->GetNext()) {
+        if (!region->GetDefName().IsEmpty())
+            ++m_defNames[Lower(region->GetDefName())];
+        if (!region->IsRoom())
+            ++m_areaNames[AreaKey(*region)];
+    }
+    for (const CMoonGate* gate : m_world.m_MoonGates)
+        ++m_gateNames[Lower(gate->GetName())];
+    for (const CLocationLabel* location = m_world.GetLocationHead(); location; location = location->GetNext())
+        ++m_locationNames[Lower(location->GetDescription())];
+}
+
+std::vector<CProblem> CMapChecker::CheckAll()
+{
+    PrepareIndexes();
+    std::vector<CProblem> problems;
+    for (const CRegionLabel* region = m_world.GetRegionHead(); region; region = region->GetNext())
+        CheckRegion(*region, problems);
+    for (int sector = 0; sector < SECTOR_QTY; ++sector)
+        for (const CTeleport* teleport : m_world.GetSector(sector).m_Teleports)
+            CheckTeleport(*teleport, problems);
+    CheckRefusedTeleportLines(problems);
+    for (const CMoonGate* gate : m_world.m_MoonGates)
+        CheckMoonGate(*gate, problems);
+    for (const CLocationLabel* location = m_world.GetLocationHead(); location; location = location->GetNext())
+        CheckLocation(*location, problems);
+    return problems;
+}
+
+void CMapChecker::CheckRegion(const CRegionLabel& region, std::vector<CProblem>& out) const
+{
+    const CPointMap& point = region.GetPoint();
+    const int rects = region.GetRectCount();
+    bool usable = false;
+    for (int i = 0; i < rects; ++i) {
+        const CGRect& rect = region.GetRect(i);
+        if (!rect.IsValid()) {
+            out.push_back(Make(ProblemSeverity::Warning, "rect-empty", CornerOf(rect, region),
+                               "rectangle " + RectText(rect) + " is empty", region));
+            continue;
+        }
+        usable = true;
+        if (!OnMap(rect))
+            out.push_back(Make(ProblemSeverity::Warning, "rect-off-map", CornerOf(rect, region),
+                               "rectangle " + RectText(rect) + " reaches off the map", region));
+        for (int j = 0; j < rects; ++j) {
+            const CGRect& other = region.GetRect(j);
+            // Of two equal rectangles only the later one is reported.
+            if (j != i && other.IsValid() && other.ContainsRect(rect) && (other != rect || j < i)) {
+                out.push_back(Make(ProblemSeverity::Warning, "rect-contained", CornerOf(rect, region),
+                                   "rectangle " + RectText(rect) + " lies inside rectangle " + RectText(other) +
+                                       " of the same region",
+                                   region));
+                break;
+            }
+        }
+    }
+
+    // A RECT line inside an earlier rectangle is dropped when read: only its text tells of it.
+    if (const auto& read = region.GetReadText()) {
+        const CRecordText& text = read->GetText();
+        for (int i = 0; i < text.GetLineCount(); ++i) {
+            const CRecordText::CLine& line = text.GetLine(i);
+            if (line.part != RP_RECT)
+                continue;
+            std::string value(text.GetText(line));
+            size_t equals = value.find_first_of("= \t,");
+            CGRect rect;
+            if (equals == std::string::npos || rect.ParseText(value.c_str() + equals + 1) != 4 || !rect.IsValid())
+                continue;
+            bool held = false;
+            const CGRect* container = nullptr;
+            for (int j = 0; j < rects && !held; ++j) {
+                held = region.GetRect(j) == rect;
+                if (container == nullptr && region.GetRect(j).ContainsRect(rect))
+                    container = &region.GetRect(j);
+            }
+            if (!held && container != nullptr) {
+                CProblem problem = Make(ProblemSeverity::Warning, "rect-contained", CornerOf(rect, region),
+                                        "rectangle " + RectText(rect) + " lies inside rectangle " +
+                                            RectText(*container) + " of the same region and is dropped",
+                                        region);
+                problem.line = line.number;
+                out.push_back(std::move(problem));
+            }
+        }
+    }
+
+    if (!region.IsLinked()) {
+        const CRegionBase* copy = nullptr;
+        if (usable) {
+            // The linking refused it: it has the rectangles of a region on its plane.
+            const CGRect& first = region.GetRect(0);
+            CPointMap at = CornerOf(first, region);
+            const CWorldSector& sector = m_world.GetSector(at.GetSectorIndex());
+            for (int i = 0; i < sector.GetRegionCount() && copy == nullptr; ++i) {
+                const CRegionBase* held = sector.GetRegion(i);
+                if (held != &region && held->SameRects(region) && held->SharesMapPlane(region))
+                    copy = held;
+            }
+        }
+        if (copy != nullptr)
+            out.push_back(Make(ProblemSeverity::Error, "region-conflict", CornerOf(region.GetRect(0), region),
+                               "region has the rectangles of " + Quoted(copy->GetName()) +
+                                   " on its map plane; the server uses only one of them",
+                               region));
+        else
+            out.push_back(Make(ProblemSeverity::Error, usable ? "region-unlinked" : "region-no-rect", point,
+                               usable ? "region could not be placed on the map" : "region has no usable rectangle",
+                               region));
+    }
+
+    if (point.IsValid() && usable && !region.ContainsPoint(point))
+        out.push_back(Make(ProblemSeverity::Warning, "point-outside", point,
+                           "point P lies outside every rectangle of the region", region));
+    if ((region.GetFlags() & ~KNOWN_FLAGS) != 0) {
+        char bits[32];
+        std::snprintf(bits, sizeof bits, "0%x", region.GetFlags() & ~KNOWN_FLAGS);
+        out.push_back(Make(ProblemSeverity::Warning, "flags-unknown", point,
+                           std::string("FLAGS has bits that name no rule (") + bits + ")", region));
+    }
+    if (region.GetClass() < 0 || region.GetClass() >= REGION_CLASS_QTY)
+        out.push_back(Make(ProblemSeverity::Warning, "class-out-of-range", point,
+                           "CLASS " + std::to_string(region.GetClass()) + " names no class (0 to " +
+                               std::to_string(REGION_CLASS_QTY - 1) + ")",
+                           region));
+    if (!region.GetDefName().IsEmpty()) {
+        auto found = m_defNames.find(Lower(region.GetDefName()));
+        if (found != m_defNames.end() && found->second > 1)
+            out.push_back(Make(ProblemSeverity::Error, "defname-duplicate", point,
+                               "DEFNAME " + std::string(region.GetDefName().GetPtr()) + " is used by " +
+                                   std::to_string(found->second) + " regions",
+                               region));
+    }
+    if (!region.IsRoom()) {
+        auto found = m_areaNames.find(AreaKey(region));
+        if (found != m_areaNames.end() && found->second > 1)
+            out.push_back(Make(ProblemSeverity::Warning, "area-name-duplicate", point,
+                               std::to_string(found->second) + " areas of this group are named " +
+                                   Quoted(region.GetName()),
+                               region));
+    }
+}
+
+void CMapChecker::CheckTeleport(const CTeleport& teleport, std::vector<CProblem>& out) const
+{
+    const CPointMap& source = teleport.GetSource();
+    const CPointMap& dest = teleport.GetDest();
+    if (source.x == dest.x && source.y == dest.y && source.map == dest.map) {
+        out.push_back(Make(ProblemSeverity::Warning, "teleport-to-itself", source,
+                           "teleporter sends a walker to its own cell", teleport));
+        return;
+    }
+    // A chain: the destination is the source of another teleporter. Followed to its end, it may
+    // come back: a loop, reported once, at its first member in sector order.
+    const CTeleport* next = m_world.FindTeleport(dest);
+    if (next != nullptr) {
+        auto before = [](const CTeleport* a, const CTeleport* b) {
+            int sa = a->GetSource().GetSectorIndex(), sb = b->GetSource().GetSectorIndex();
+            return sa != sb ? sa < sb : a->GetSortKey() < b->GetSortKey();
+        };
+        std::set<const CTeleport*> seen{&teleport};
+        const CTeleport* walk = next;
+        const CTeleport* first = &teleport;
+        while (walk != nullptr && seen.insert(walk).second) {
+            if (before(walk, first))
+                first = walk;
+            walk = m_world.FindTeleport(walk->GetDest());
+        }
+        if (walk != &teleport)
+            out.push_back(Make(ProblemSeverity::Warning, "teleport-chain", source,
+                               std::string("destination ") + dest.FormatText() +
+                                   " is the source of another teleporter",
+                               teleport));
+        else if (first == &teleport)
+            out.push_back(Make(ProblemSeverity::Error, "teleport-loop", source,
+                               "teleporters form a loop of " + std::to_string(seen.size()) +
+                                   ": a walker is sent on for ever",
+                               teleport));
+        return;
+    }
+    if (m_useClientFiles && !CanStandAt(dest))
+        out.push_back(Make(ProblemSeverity::Error, "teleport-dest-blocked", source,
+                           std::string("nothing can stand at the destination ") + dest.FormatText(), teleport));
+}
+
+void CMapChecker::CheckRefusedTeleportLines(std::vector<CProblem>& out) const
+{
+    for (int s = 0; s < m_world.GetListSectionCount(); ++s) {
+        const CScriptSectionUnk& section = m_world.GetListSection(s);
+        if (CompareNoCase(section.GetName(), "TELEPORTERS") != 0)
+            continue;
+        const CRecordText& text = section.GetText();
+        for (int i = 0; i < text.GetLineCount(); ++i) {
+            const CRecordText::CLine& line = text.GetLine(i);
+            if (line.part != CRecordText::PART_KEPT)
+                continue;
+            std::string copy(text.GetText(line));
+            CTeleport refused(copy.data());
+            CProblem problem;
+            problem.section = "TELEPORTERS";
+            problem.line = line.number;
+            problem.subject = ProblemSubject::Teleport;
+            problem.severity = ProblemSeverity::Error;
+            problem.where = refused.GetSource();
+            if (!CTeleport::IsValidEnd(refused.GetSource())) {
+                problem.kind = "teleport-source-off-map";
+                problem.message = "teleporter line has no valid source: " + copy;
+                problem.where = CPointMap();
+            } else if (!CTeleport::IsValidEnd(refused.GetDest())) {
+                problem.kind = "teleport-dest-off-map";
+                problem.message = std::string("destination ") + refused.GetDest().FormatText() + " is off the map";
+            } else if (const CTeleport* held = m_world.FindTeleport(refused.GetSource())) {
+                problem.kind = "teleport-duplicate-source";
+                problem.message = std::string("a second teleporter on this source (to ") +
+                                  refused.GetDest().FormatText() + "); the first, to " +
+                                  held->GetDest().FormatText() + ", is used";
+                problem.object = held;
+            } else {
+                continue;
+            }
+            out.push_back(std::move(problem));
+        }
+    }
+}
+
+void CMapChecker::CheckMoonGate(const CMoonGate& gate, std::vector<CProblem>& out) const
+{
+    auto make = [&](ProblemSeverity severity, const char* kind, std::string message) {
+        CProblem problem;
+        problem.severity = severity;
+        problem.kind = kind;
+        problem.where = gate.GetPoint();
+        problem.message = std::move(message);
+        problem.section = "MOONGATES";
+        problem.subject = ProblemSubject::MoonGate;
+        problem.object = &gate;
+        out.push_back(std::move(problem));
+    };
+    if (!gate.GetPoint().IsValid())
+        make(ProblemSeverity::Error, "moongate-off-map", "moongate " + Quoted(gate.GetName()) + " is off the map");
+    else if (m_useClientFiles && IsWater(gate.GetPoint()))
+        make(ProblemSeverity::Error, "moongate-in-water", "moongate " + Quoted(gate.GetName()) + " stands in water");
+    else if (m_useClientFiles && !CanStandAt(gate.GetPoint()))
+        make(ProblemSeverity::Error, "moongate-blocked", "nothing can stand at moongate " + Quoted(gate.GetName()));
+    auto found = m_gateNames.find(Lower(gate.GetName()));
+    if (!gate.GetName().IsEmpty() && found != m_gateNames.end() && found->second > 1)
+        make(ProblemSeverity::Warning, "moongate-name-duplicate",
+             std::to_string(found->second) + " moongates are named " + Quoted(gate.GetName()));
+}
+
+void CMapChecker::CheckLocation(const CLocationLabel& location, std::vector<CProblem>& out) const
+{
+    auto make = [&](ProblemSeverity severity, const char* kind, std::string message) {
+        CProblem problem;
+        problem.severity = severity;
+        problem.kind = kind;
+        problem.where = location.GetPoint();
+        problem.message = std::move(message);
+        problem.section = std::string("LOCATION ") + location.GetDescription();
+        problem.line = location.GetReadLineNumber();
+        problem.subject = ProblemSubject::Location;
+        problem.object = &location;
+        out.push_back(std::move(problem));
+    };
+    if (!location.GetPoint().IsValid())
+        make(ProblemSeverity::Error, "location-off-map", "location is off the map");
+    else if (m_useClientFiles && IsWater(location.GetPoint()))
+        make(ProblemSeverity::Warning, "location-in-water", "location lies in water");
+    else if (m_useClientFiles && !CanStandAt(location.GetPoint()))
+        make(ProblemSeverity::Warning, "location-blocked", "nothing can stand at the location");
+    auto found = m_locationNames.find(Lower(location.GetDescription()));
+    if (found != m_locationNames.end() && found->second > 1)
+        make(ProblemSeverity::Warning, "location-name-duplicate",
+             std::to_string(found->second) + " locations are named " + Quoted(location.GetDescription()));
+}
+
+uint64_t CMapChecker::GetItemFlags(uint16_t id) const
+{
+    auto [entry, added] = m_flagCache.try_emplace(0x10000u | id, 0);
+    if (added) {
+        try {
+            CTileItemType type;
+            type.ReadInfo(id);
+            entry->second = type.GetFlags();
+        } catch (const CVornError&) {
+            entry->second = 0; // a tile that cannot be read blocks nothing
+        }
+    }
+    return entry->second;
+}
+
+uint64_t CMapChecker::GetTerrainFlags(uint16_t id) const
+{
+    auto [entry, added] = m_flagCache.try_emplace(id, 0);
+    if (added) {
+        try {
+            CTileTerrainType type;
+            type.ReadInfo(id);
+            entry->second = type.GetFlags();
+        } catch (const CVornError&) {
+            entry->second = 0;
+        }
+    }
+    return entry->second;
+}
+
+bool CMapChecker::CanStandAt(const CPointMap& point) const
+{
+    if (!m_useClientFiles || !point.IsValid())
+        return true;
+    CVornMapBlock* block = GetMapBlock(point.x, point.y);
+    if (block == nullptr)
+        return true; // a block that cannot be read tells nothing
+    const int cx = point.x % 8, cy = point.y % 8;
+    if ((GetTerrainFlags(block->GetTerrainTile(cx, cy)) & (TILE_IMPASSABLE | TILE_WET)) == 0 &&
+        std::abs(block->GetTerrainZ(cx, cy) - point.z) <= STAND_REACH)
+        return true;
+    for (int i = 0; i < block->GetStaticCount(); ++i) {
+        CUOStaticItem item = block->GetStatic(i);
+        if (item.m_x != cx || item.m_y != cy)
+            continue;
+        uint64_t flags = GetItemFlags(item.m_wTileID);
+        if ((flags & TILE_SURFACE) == 0 || (flags & TILE_IMPASSABLE) != 0)
+            continue;
+        CTileItemType type;
+        int height = 0;
+        try {
+            type.ReadInfo(item.m_wTileID);
+            height = type.GetHeight();
+        } catch (const CVornError&) {
+        }
+        int top = item.m_z + ((flags & TILE_BRIDGE) ? height / 2 : height);
+        if (std::abs(top - point.z) <= STAND_REACH)
+            return true;
+    }
+    return false;
+}
+
+bool CMapChecker::IsWater(const CPointMap& point) const
+{
+    if (!m_useClientFiles || !point.IsValid())
+        return false;
+    CVornMapBlock* block = GetMapBlock(point.x, point.y);
+    if (block == nullptr)
+        return false;
+    const int cx = point.x % 8, cy = point.y % 8;
+    bool wet = (GetTerrainFlags(block->GetTerrainTile(cx, cy)) & TILE_WET) != 0;
+    for (int i = 0; i < block->GetStaticCount(); ++i) {
+        CUOStaticItem item = block->GetStatic(i);
+        if (item.m_x != cx || item.m_y != cy)
+            continue;
+        uint64_t flags = GetItemFlags(item.m_wTileID);
+        if (flags & TILE_WET)
+            wet = true;
+        else if (flags & TILE_SURFACE)
+            return false; // a bridge or a deck over the water
+    }
+    return wet;
+}

@@ -1,0 +1,126 @@
+// The checks of a map script, each shown by a small script that has the problem and one that does
+// not; the kinds found are compared as a whole, so a check that fires where it must not fails too.
+#include "checks/mapchecker.h"
+#include "checks/problemreport.h"
+#include "support/logcapture.h"
+#include "support/tempdir.h"
+#include "world/cworldmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapCheckerTest : public ::testing::Test
+{
+protected:
+    ~MapCheckerTest() override { g_World.ClearMapScript(); }
+
+    std::vector<CProblem> Lint(const std::string& script)
+    {
+        EXPECT_TRUE(g_World.LoadMapScript(m_dir.WriteFile("map.scp", script).c_str()));
+        return CMapChecker(g_World).CheckAll();
+    }
+    static std::string Kinds(const std::vector<CProblem>& problems)
+    {
+        std::string kinds;
+        for (const CProblem& problem : problems)
+            kinds += (kinds.empty() ? "" : " ") + std::string(problem.kind);
+        return kinds;
+    }
+
+    CTempDir m_dir;
+    CLogCapture m_log;
+};
+
+struct CCase
+{
+    const char* name;
+    const char* script;
+    const char* kinds; // every kind found, in report order
+};
+
+const CCase kCases[] = {
+    {"a clean area", "[AREA Town]\nRECT=100,100,200,200\nP=150,150,0\nDEFNAME=a_town\n", ""},
+    {"identical copy on one plane", "[AREA One]\nRECT=100,100,200,200\n[AREA Two]\nRECT=100,100,200,200\n",
+     "region-conflict"},
+    {"identical rectangles on two planes", "[AREA L1]\nRECT=100,100,200,200\nMAPPLANE=1\n[AREA L2]\nRECT=100,100,200,200\nMAPPLANE=2\n",
+     ""},
+    {"no usable rectangle", "[AREA Empty]\nP=10,10,0\n", "region-no-rect"},
+    {"point outside its rectangles", "[AREA Town]\nRECT=100,100,200,200\nP=300,300,0\n", "point-outside"},
+    {"point inside the second rectangle", "[AREA Town]\nRECT=100,100,200,200\nRECT=300,300,400,400\nP=350,350,0\n",
+     ""},
+    {"rectangle inside a later one", "[AREA Town]\nRECT=120,120,130,130\nRECT=300,300,400,400\nRECT=100,100,200,200\nP=150,150\n",
+     "rect-contained"},
+    {"rectangle inside an earlier one, dropped", "[AREA Town]\nRECT=100,100,200,200\nRECT=120,120,130,130\nP=150,150\n",
+     "rect-contained"},
+    {"two rectangles side by side", "[AREA Town]\nRECT=100,100,200,200\nRECT=200,100,300,200\nP=150,150\n", ""},
+    {"unknown flag bits", "[AREA Town]\nRECT=100,100,200,200\nP=150,150\nFLAGS=0100\n", "flags-unknown"},
+    {"known flag bits", "[AREA Town]\nRECT=100,100,200,200\nP=150,150\nFLAGS=04001\n", ""},
+    {"class out of range", "[AREA Town]\nRECT=100,100,200,200\nP=150,150\nCLASS=52\n", "class-out-of-range"},
+    {"last class", "[AREA Town]\nRECT=100,100,200,200\nP=150,150\nCLASS=51\n", ""},
+    {"duplicate DEFNAME",
+     "[AREA A]\nRECT=100,100,200,200\nP=150,150\nDEFNAME=a_x\n[AREA B]\nRECT=300,300,400,400\nP=350,350\nDEFNAME=A_X\n",
+     "defname-duplicate defname-duplicate"},
+    {"areas of one name in one group",
+     "[AREA Inn]\nRECT=100,100,200,200\nP=150,150\nGROUP=Towns\n[AREA Inn]\nRECT=300,300,400,400\nP=350,350\nGROUP=Towns\n",
+     "area-name-duplicate area-name-duplicate"},
+    {"areas of one name in two groups",
+     "[AREA Inn]\nRECT=100,100,200,200\nP=150,150\nGROUP=Towns\n[AREA Inn]\nRECT=300,300,400,400\nP=350,350\nGROUP=Farms\n",
+     ""},
+    {"a plain teleporter", "[TELEPORTERS]\n100,100,0=200,200,0=door\n", ""},
+    {"a teleporter to itself", "[TELEPORTERS]\n100,100,0=100,100,0=stuck\n", "teleport-to-itself"},
+    {"a chain", "[TELEPORTERS]\n100,100,0=200,200,0=a\n200,200,0=300,300,0=b\n", "teleport-chain"},
+    {"a loop of three reported once",
+     "[TELEPORTERS]\n100,100,0=200,200,0=a\n200,200,0=300,300,0=b\n300,300,0=100,100,0=c\n", "teleport-loop"},
+    {"a destination off the map", "[TELEPORTERS]\n100,100,0=7000,200,0=far\n", "teleport-dest-off-map"},
+    {"two teleporters on one source", "[TELEPORTERS]\n100,100,0=200,200,0=a\n100,100,0=300,300,0=b\n",
+     "teleport-duplicate-source"},
+    {"two moongates of one name", "[MOONGATES]\n100,100,0=Gate\n200,200,0=gate\n",
+     "moongate-name-duplicate moongate-name-duplicate"},
+    {"two locations of one name", "[LOCATION 1 Bank]\nPOINT=100,100,0\n[LOCATION 2 Bank]\nPOINT=200,200,0\n",
+     "location-name-duplicate location-name-duplicate"},
+};
+
+} // namespace
+
+TEST_F(MapCheckerTest, EachCheckFiresOnItsProblemAndOnlyThere)
+{
+    for (const CCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Kinds(Lint(c.script)), c.kinds);
+    }
+}
+
+TEST_F(MapCheckerTest, AProblemNamesItsRecordAndLine)
+{
+    std::vector<CProblem> problems =
+        Lint("// the towns\n[AREA Town]\nRECT=100,100,200,200\n\n[AREA Copy]\nRECT=100,100,200,200\nP=150,150,5\n"
+             "[TELEPORTERS]\n100,100,0=200,200,0=a\n// a comment\n200,200,0=300,300,0=b\n");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].FormatText(), "error region-conflict at 100,100: region has the rectangles of 'Town' on its "
+                                        "map plane; the server uses only one of them (section 'AREA Copy', line 5)");
+    EXPECT_EQ(problems[1].FormatText(), "warning teleport-chain at 100,100: destination 200,200 is the source of "
+                                        "another teleporter (section 'TELEPORTERS', line 9)");
+    EXPECT_EQ(SummarizeProblems(problems), "2 problems (1 error, 1 warning): 1 x region-conflict, 1 x teleport-chain");
+    EXPECT_EQ(CountErrors(problems), 1);
+}
+
+TEST_F(MapCheckerTest, ReportsAsTextCsvAndJson)
+{
+    std::vector<CProblem> problems = Lint("[AREA Caf\xe9, \"Inn\"]\nP=10,10,0\n");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(FormatProblems(problems, ProblemFormat::Csv),
+              "severity,kind,x,y,z,plane,message,section,line\n"
+              "error,region-no-rect,10,10,0,0,region has no usable rectangle,\"AREA Caf\xe9, \"\"Inn\"\"\",1\n");
+    EXPECT_EQ(FormatProblems(problems, ProblemFormat::Json),
+              "[\n  {\"severity\": \"error\", \"kind\": \"region-no-rect\", \"x\": 10, \"y\": 10, \"z\": 0, "
+              "\"plane\": 0, \"message\": \"region has no usable rectangle\", \"section\": \"AREA Caf\xc3\xa9, "
+              "\\\"Inn\\\"\", \"line\": 1}\n]\n");
+    EXPECT_EQ(FormatProblems({}, ProblemFormat::Json), "[]\n");
+    EXPECT_EQ(SummarizeProblems({}), "no problems");
+    ProblemFormat format;
+    EXPECT_FALSE(ParseProblemFormat("xml", format));
+}
