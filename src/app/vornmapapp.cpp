@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/commandline.h"
+#include "app/editorwindows.h"
 #include "app/exportpicture.h"
 #include "app/mainframe.h"
 #include "app/maptools.h"
@@ -46,6 +47,7 @@ CVornMapApp::~CVornMapApp()
 {
     m_pTools.reset();
     m_pPrinter.reset();
+    m_pEditorWindows.reset();
     m_pViewControls.reset();
     m_pMainFrame.reset();
     m_pMapDocument.reset();
@@ -100,6 +102,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     RegisterCommands();
     m_pTools = std::make_unique<CMapTools>(*m_pMainFrame);
     m_pTools->RegisterCommands();
+    m_pEditorWindows = std::make_unique<CEditorWindows>(*m_pMainFrame, *m_pMapDocument);
     m_pMainFrame->SetRecentFiles(m_RecentFiles);
     m_pMainFrame->RefreshActionStates();
 
@@ -130,6 +133,7 @@ void CVornMapApp::ExitInstance()
         m_pTools->OnMainWindowClosing();
     m_pTools.reset();
     m_pPrinter.reset();
+    m_pEditorWindows.reset();
     m_pViewControls.reset();
     m_pMainFrame.reset();
     if (m_bSettingsLoaded) {
@@ -381,6 +385,9 @@ bool CVornMapApp::IsToolWindowOpen(int id) const
         return m_pTools && m_pTools->IsBlockStaticsOpen();
     case Cmd::WorldMap:
         return m_pTools && m_pTools->IsWorldMapOpen();
+    case Cmd::RegionLabels:
+    case Cmd::TeleportLabels:
+        return m_pEditorWindows && m_pEditorWindows->IsOpen(id);
     default:
         return false; // the other tool windows come with their own commands
     }

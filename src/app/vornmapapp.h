@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CEditorWindows;
 class CMainFrame;
 class CMapDocument;
 class CMapViewCtl;
@@ -80,6 +81,8 @@ public:
     CMapViewCtl* GetViewControls() const { return m_pViewControls.get(); }
     // The tile search, Block Statics, world overview and client link.
     CMapTools* GetTools() const { return m_pTools.get(); }
+    // The region and teleport editors (after start-up).
+    CEditorWindows* GetEditorWindows() const { return m_pEditorWindows.get(); }
     void SetZoomBar();
 
     // The recent-file list, most recent first (at most four entries).
@@ -121,4 +124,5 @@ private:
     std::unique_ptr<CMapViewCtl> m_pViewControls;
     std::unique_ptr<CMapTools> m_pTools;
     std::unique_ptr<CViewPrinter> m_pPrinter;
+    std::unique_ptr<CEditorWindows> m_pEditorWindows;
 };
