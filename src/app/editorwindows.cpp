@@ -28,6 +28,8 @@ CEditorWindows::CEditorWindows(CMainFrame& frame, CMapDocument& document)
             m_pRegionTree->SelectRegionItem(*region);
         m_pRegionDialog->ShowRegion(region);
     });
+    QObject::connect(&m_View, &CVornMapView::RegionRectDragged, m_pRegionDialog,
+                     [this](CRegionLabel* region, int index) { m_pRegionDialog->OnRectChanged(*region, index); });
     QObject::connect(&m_View, &CVornMapView::SelectionChanged, m_pRegionTree, [this] {
         m_pRegionDialog->UpdateButtons();
         m_pRegionTree->UpdateButtons();

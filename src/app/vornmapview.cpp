@@ -337,33 +337,20 @@ void CVornMapView::SetStatusText(const char* text)
 
 void CVornMapView::InvalidateView()
 {
-    m_bRepaintPending = true;
     viewport()->update();
 }
 
 void CVornMapView::InvalidateRect(const CGRect& pixels)
 {
-    m_bRepaintPending = true;
     viewport()->update(QRect(pixels.left, pixels.top, pixels.GetWidth(), pixels.GetHeight()));
 }
 
-void CVornMapView::ScrollContents(int dx, int dy)
+void CVornMapView::ScrollContents(int, int)
 {
-    // Shifting is only sound over contents that are on the screen: a move of a window or more, or
-    // one made while a repaint is still due, repaints the whole view instead.
-    if (m_bRepaintPending || std::abs(dx) >= viewport()->width() || std::abs(dy) >= viewport()->height()) {
-        InvalidateView();
-        return;
-    }
-    viewport()->scroll(dx, dy);
-    m_bRepaintPending = true; // the uncovered strip is not painted yet
-}
-
-bool CVornMapView::viewportEvent(QEvent* event)
-{
-    if (event->type() == QEvent::Paint)
-        m_bRepaintPending = false;
-    return QAbstractScrollArea::viewportEvent(event);
+    // The whole view is painted afresh rather than shifted: a shift moves whatever the screen holds
+    // at that moment, and after a burst of moves (or beside the renderer's own kept picture) that
+    // is not the picture of the new origin.
+    InvalidateView();
 }
 
 void CVornMapView::OnZoomChanged()
@@ -579,9 +566,10 @@ void CVornMapView::ApplyDrag()
         rect.Normalize();
         if (rect == region->GetRect(HitRect))
             return;
-        document->Push(new CRegionRectsCommand(*document, region, *region, WithRect(*region, HitRect, rect),
-                                               MouseMode == MOUSE_CORNER ? QStringLiteral("Move Region Corner")
-                                                                         : QStringLiteral("Move Region Edge")));
+        if (document->Push(new CRegionRectsCommand(*document, region, *region, WithRect(*region, HitRect, rect),
+                                                   MouseMode == MOUSE_CORNER ? QStringLiteral("Move Region Corner")
+                                                                             : QStringLiteral("Move Region Edge"))))
+            emit RegionRectDragged(region, HitRect);
         return;
     }
     case MOUSE_REGION_POINT: {

@@ -83,6 +83,8 @@ signals:
     void TeleportSelected(CTeleport* teleport, bool tellList, bool force);
     // The region tree selects the region and the region edit dialog shows it.
     void RegionSelected(CRegionLabel* region);
+    // A rectangle of the region was dragged to a new place (the region dialog reloads it).
+    void RegionRectDragged(CRegionLabel* region, int index);
     // The selection or the current point moved (a press, a drag step, a release, a right click):
     // enable states that depend on them, and the dialogs' buttons, follow.
     void SelectionChanged();
@@ -97,7 +99,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
     // The view moves its contents itself (OnScroll), not through the scroll area.
     void scrollContentsBy(int dx, int dy) override;
 
@@ -149,5 +150,4 @@ private:
     bool m_bDragMoved = false; // the mouse left the press pixel: only then does a drag edit
     int m_DragSideX = 1; // the side of SelStart that SelEnd started on, per axis: -1 or +1
     int m_DragSideY = 1;
-    bool m_bRepaintPending = false; // a part of the contents is stale until the next paint
 };
