@@ -28,9 +28,8 @@ QString CheckOwnKey(const std::string& key)
         CRegionBase::FindRegionKey(text) >= 0)
         return Tr("%1 is read as a field of the region: set it with its own control.")
             .arg(ToQString(key));
-    if (key.size() >= 2 && (key[0] | 0x20) == 'o' && (key[1] | 0x20) == 'n')
-        return Tr("A key beginning with \"ON\" would end the region's section when the map script "
-                  "is read.");
+    if (CompareNoCase(text, "ON") == 0)
+        return Tr("The key \"ON\" would start the region's trigger part when the map script is read.");
     return {};
 }
 
