@@ -437,6 +437,17 @@ uint64_t CMapChecker::GetTerrainFlags(uint16_t id) const
     return entry->second;
 }
 
+int CMapChecker::GetItemHeight(uint16_t id) const
+{
+    try {
+        CTileItemType type;
+        type.ReadInfo(id);
+        return type.GetHeight();
+    } catch (const CVornError&) {
+        return 0;
+    }
+}
+
 bool CMapChecker::CanStandAt(const CPointMap& point) const
 {
     if (!m_useClientFiles || !point.IsValid())
@@ -445,8 +456,22 @@ bool CMapChecker::CanStandAt(const CPointMap& point) const
     if (block == nullptr)
         return true; // a block that cannot be read tells nothing
     const int cx = point.x % 8, cy = point.y % 8;
+    // A walker standing at `z` fills the heights from z to z + STAND_REACH: an impassable static
+    // there (a wall, a tree trunk) leaves no room.
+    auto roomAt = [&](int z) {
+        for (int i = 0; i < block->GetStaticCount(); ++i) {
+            CUOStaticItem item = block->GetStatic(i);
+            if (item.m_x != cx || item.m_y != cy || (GetItemFlags(item.m_wTileID) & TILE_IMPASSABLE) == 0)
+                continue;
+            int top = item.m_z + std::max(GetItemHeight(item.m_wTileID), 1);
+            if (item.m_z < z + STAND_REACH && top > z)
+                return false;
+        }
+        return true;
+    };
+    const int terrainZ = block->GetTerrainZ(cx, cy);
     if ((GetTerrainFlags(block->GetTerrainTile(cx, cy)) & (TILE_IMPASSABLE | TILE_WET)) == 0 &&
-        std::abs(block->GetTerrainZ(cx, cy) - point.z) <= STAND_REACH)
+        std::abs(terrainZ - point.z) <= STAND_REACH && roomAt(terrainZ))
         return true;
     for (int i = 0; i < block->GetStaticCount(); ++i) {
         CUOStaticItem item = block->GetStatic(i);
@@ -455,15 +480,9 @@ bool CMapChecker::CanStandAt(const CPointMap& point) const
         uint64_t flags = GetItemFlags(item.m_wTileID);
         if ((flags & TILE_SURFACE) == 0 || (flags & TILE_IMPASSABLE) != 0)
             continue;
-        CTileItemType type;
-        int height = 0;
-        try {
-            type.ReadInfo(item.m_wTileID);
-            height = type.GetHeight();
-        } catch (const CVornError&) {
-        }
+        const int height = GetItemHeight(item.m_wTileID);
         int top = item.m_z + ((flags & TILE_BRIDGE) ? height / 2 : height);
-        if (std::abs(top - point.z) <= STAND_REACH)
+        if (std::abs(top - point.z) <= STAND_REACH && roomAt(top))
             return true;
     }
     return false;

@@ -53,6 +53,7 @@ private:
                   const CTeleport& teleport) const;
     uint64_t GetItemFlags(uint16_t id) const;
     uint64_t GetTerrainFlags(uint16_t id) const;
+    int GetItemHeight(uint16_t id) const;
 
     const CWorldModel& m_world;
     bool m_useClientFiles;

@@ -45,10 +45,10 @@ int RunLint(int argc, char** argv)
     }
     if (mapPath == nullptr)
         return BadArguments("lint", "no map script named", LINT_USAGE);
-    if (clientDir != nullptr) {
-        if (int failed = OpenClientFolder("lint", clientDir))
-            return failed;
-    }
+    // Exit code 1 tells of errors in the script: a client folder that cannot be read is a failure
+    // of the command itself.
+    if (clientDir != nullptr && OpenClientFolder("lint", clientDir) != 0)
+        return 2;
     // What the load itself logs goes to standard error as it is logged, as the program's log does.
     if (!g_World.LoadMapScript(mapPath))
         return CommandFailure("lint", std::string("cannot open the map script '") + mapPath + "'", 2);
