@@ -402,7 +402,7 @@ void CMapChecker::CheckLocation(const CLocationLabel& location, std::vector<CPro
     else if (m_useClientFiles && !CanStandAt(location.GetPoint()))
         make(ProblemSeverity::Warning, "location-blocked", "nothing can stand at the location");
     auto found = m_locationNames.find(Lower(location.GetDescription()));
-    if (found != m_locationNames.end() && found->second > 1)
+    if (!location.GetDescription().IsEmpty() && found != m_locationNames.end() && found->second > 1)
         make(ProblemSeverity::Warning, "location-name-duplicate",
              std::to_string(found->second) + " locations are named " + Quoted(location.GetDescription()));
 }

@@ -1,44 +1,9 @@
 #include "checks/problemreport.h"
 
+#include "checks/textfields.h"
+
 #include <cstdio>
 #include <utility>
-
-namespace {
-
-std::string CsvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-// Script text is 8-bit; bytes beyond ASCII are taken as the Western code page's letters
-// (Latin-1 for the printable range), so that the JSON is valid UTF-8.
-std::string JsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out + "\"";
-}
-
-} // namespace
 
 bool ParseProblemFormat(const std::string& name, ProblemFormat& format)
 {

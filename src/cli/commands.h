@@ -10,6 +10,8 @@ int RunRender(int argc, char** argv);
 int RunSearch(int argc, char** argv);
 int RunClient(int argc, char** argv);
 int RunLint(int argc, char** argv);
+int RunExport(int argc, char** argv);
+int RunTiles(int argc, char** argv);
 
 // The arguments of each command, as the usage lines show them.
 inline constexpr const char* CHECK_USAGE = "check MAPSCRIPT [--world WORLDSCRIPT] [--save OUT] [--verbose]";
@@ -20,6 +22,9 @@ inline constexpr const char* RENDER_USAGE =
 inline constexpr const char* CLIENT_USAGE = "client";
 inline constexpr const char* LINT_USAGE =
     "lint MAPSCRIPT [--client-dir DIR] [--world WORLDSCRIPT] [--format text|csv|json]";
+inline constexpr const char* EXPORT_USAGE = "export MAPSCRIPT --format csv|geojson --out FILE";
+inline constexpr const char* TILES_USAGE =
+    "tiles --client-dir DIR --out DIR [--zoom-levels N] [--map MAPSCRIPT]";
 inline constexpr const char* SEARCH_USAGE = "search --client-dir DIR --ids LOW[-HIGH] [--area X,Y,W,H] [--names]";
 
 // Writes "talmormap-tool COMMAND: message" as one line on standard error; answers `code`.

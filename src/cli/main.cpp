@@ -18,9 +18,11 @@ constexpr CCommand kCommands[] = {
     {"check", RunCheck, CHECK_USAGE},
     {"client", RunClient, CLIENT_USAGE},
     {"demo", RunDemo, DEMO_USAGE},
+    {"export", RunExport, EXPORT_USAGE},
     {"lint", RunLint, LINT_USAGE},
     {"render", RunRender, RENDER_USAGE},
     {"search", RunSearch, SEARCH_USAGE},
+    {"tiles", RunTiles, TILES_USAGE},
 };
 
 void PrintUsage(std::FILE* stream)

@@ -95,9 +95,9 @@ const CCase kCases[] = {
     {"moongate in waves over grass", "[MOONGATES]\n105,100,0=Gate\n", "moongate-in-water"},
     {"moongate on a deck over water", "[MOONGATES]\n102,100,2=Gate\n", ""},
     {"moongate on rock", "[MOONGATES]\n103,100,0=Gate\n", "moongate-blocked"},
-    {"location on grass", "[LOCATION 1 Camp]\nPOINT=100,100,0\n", ""},
-    {"location in water", "[LOCATION 1 Camp]\nPOINT=101,100,0\n", "location-in-water"},
-    {"location in a wall", "[LOCATION 1 Camp]\nPOINT=104,100,0\n", "location-blocked"},
+    {"location on grass", "[LOCATION 1]\nPOINT=100,100,0\n", ""},
+    {"location in water", "[LOCATION 1]\nPOINT=101,100,0\n", "location-in-water"},
+    {"location in a wall", "[LOCATION 1]\nPOINT=104,100,0\n", "location-blocked"},
 };
 
 } // namespace
@@ -113,7 +113,7 @@ TEST_F(ClientChecksTest, CellsNothingCanStandOnAreFoundByTheirTileFlags)
 TEST_F(ClientChecksTest, WithoutTheClientFilesNoCellIsJudged)
 {
     EXPECT_EQ(Kinds("[TELEPORTERS]\n10,10,0=101,100,0=a\n[MOONGATES]\n103,100,0=Gate\n"
-                    "[LOCATION 1 Camp]\nPOINT=101,100,0\n",
+                    "[LOCATION 1]\nPOINT=101,100,0\n",
                     false),
               "");
 }

@@ -80,8 +80,10 @@ const CCase kCases[] = {
      "teleport-duplicate-source"},
     {"two moongates of one name", "[MOONGATES]\n100,100,0=Gate\n200,200,0=gate\n",
      "moongate-name-duplicate moongate-name-duplicate"},
-    {"two locations of one name", "[LOCATION 1 Bank]\nPOINT=100,100,0\n[LOCATION 2 Bank]\nPOINT=200,200,0\n",
+    {"two locations of one name",
+     "[LOCATION 1]\nPOINT=100,100,0\nDESCRIPTION=Bank\n[LOCATION 2]\nPOINT=200,200,0\nDESCRIPTION=bank\n",
      "location-name-duplicate location-name-duplicate"},
+    {"two locations without a name", "[LOCATION 1]\nPOINT=100,100,0\n[LOCATION 2]\nPOINT=200,200,0\n", ""},
 };
 
 } // namespace
