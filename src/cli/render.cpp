@@ -3,6 +3,7 @@
 // 5-5-5 pixels.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/paintapp.h"
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
 #include "paint/classiconlist.h"
@@ -14,7 +15,6 @@
 #include "world/mapsettings.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cerrno>
@@ -278,13 +278,7 @@ int RunRender(int argc, char** argv)
     if (int code = ParseArguments(argc, argv, request))
         return code;
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int appArgc = 1;
-    char* appArgv[] = {argv[0], nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (QGuiApplication::instance() == nullptr)
-        app = std::make_unique<QGuiApplication>(appArgc, appArgv);
+    std::unique_ptr<QGuiApplication> app = StartPaintingApplication(argv[0]);
 
     if (int code = OpenClientFolder("render", request.clientDir))
         return code;

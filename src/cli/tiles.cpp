@@ -6,6 +6,7 @@
 // tiles of a band are encoded and written by several threads at once: memory stays a few bands.
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/paintapp.h"
 #include "foundation/csavefile.h"
 #include "foundation/mapconst.h"
 #include "paint/classiconlist.h"
@@ -15,7 +16,6 @@
 
 #include <QBuffer>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -168,13 +168,7 @@ int RunTiles(int argc, char** argv)
     if (out.empty())
         return BadArguments("tiles", "--out is needed", TILES_USAGE);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int appArgc = 1;
-    char* appArgv[] = {argv[0], nullptr};
-    std::unique_ptr<QGuiApplication> app;
-    if (QGuiApplication::instance() == nullptr)
-        app = std::make_unique<QGuiApplication>(appArgc, appArgv);
+    std::unique_ptr<QGuiApplication> app = StartPaintingApplication(argv[0]);
 
     if (int code = OpenClientFolder("tiles", clientDir))
         return code;
