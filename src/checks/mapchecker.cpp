@@ -124,22 +124,125 @@ CProblem CMapChecker::Make(ProblemSeverity severity, const char* kind, const CPo
     return problem;
 }
 
+void CMapChecker::IndexRegion(const CRegionLabel& region)
+{
+    CRegionKeys& keys = m_regionKeys[&region];
+    keys.defName = region.GetDefName().IsEmpty() ? std::string() : Lower(region.GetDefName());
+    keys.area = region.IsRoom() ? std::string() : AreaKey(region);
+    if (!keys.defName.empty())
+        m_defNames[keys.defName].push_back(&region);
+    if (!keys.area.empty())
+        m_areaNames[keys.area].push_back(&region);
+    if (!region.IsLinked())
+        m_unlinked.push_back(&region);
+}
+
 void CMapChecker::PrepareIndexes()
 {
     m_defNames.clear();
     m_areaNames.clear();
+    m_regionKeys.clear();
+    m_unlinked.clear();
     m_gateNames.clear();
     m_locationNames.clear();
-    for (const CRegionLabel* region = m_world.GetRegionHead(); region; region = region->GetNext()) {
-        if (!region->GetDefName().IsEmpty())
-            ++m_defNames[Lower(region->GetDefName())];
-        if (!region->IsRoom())
-            ++m_areaNames[AreaKey(*region)];
-    }
+    m_teleportIndexReady = false;
+    m_byDest.clear();
+    m_teleportEnds.clear();
+    for (const CRegionLabel* region = m_world.GetRegionHead(); region; region = region->GetNext())
+        IndexRegion(*region);
     for (const CMoonGate* gate : m_world.m_MoonGates)
         ++m_gateNames[Lower(gate->GetName())];
     for (const CLocationLabel* location = m_world.GetLocationHead(); location; location = location->GetNext())
         ++m_locationNames[Lower(location->GetDescription())];
+}
+
+void CMapChecker::AffectedByRegion(const CRegionLabel& region, bool deleting, std::vector<const CRegionLabel*>& out)
+{
+    std::set<const CRegionLabel*> affected;
+    auto drop = [&](std::unordered_map<std::string, CRegionList>& index, const std::string& key) {
+        auto found = index.find(key);
+        if (key.empty() || found == index.end())
+            return;
+        std::erase(found->second, &region);
+        affected.insert(found->second.begin(), found->second.end());
+        if (found->second.empty())
+            index.erase(found);
+    };
+    if (auto held = m_regionKeys.find(&region); held != m_regionKeys.end()) {
+        drop(m_defNames, held->second.defName);
+        drop(m_areaNames, held->second.area);
+        m_regionKeys.erase(held);
+    }
+    std::erase(m_unlinked, &region);
+    if (!deleting) {
+        IndexRegion(region);
+        const CRegionKeys& keys = m_regionKeys[&region];
+        for (const std::string* key : {&keys.defName, &keys.area}) {
+            auto& index = key == &keys.defName ? m_defNames : m_areaNames;
+            if (auto found = index.find(*key); !key->empty() && found != index.end())
+                affected.insert(found->second.begin(), found->second.end());
+        }
+        affected.insert(&region);
+    }
+    affected.insert(m_unlinked.begin(), m_unlinked.end());
+    out.assign(affected.begin(), affected.end());
+}
+
+namespace {
+
+uint32_t CellKey(const CPointMap& point)
+{
+    return uint32_t(uint16_t(point.x)) | (uint32_t(uint16_t(point.y)) << 16);
+}
+
+} // namespace
+
+void CMapChecker::IndexTeleport(const CTeleport& teleport)
+{
+    CTeleportEnds ends{CellKey(teleport.GetSource()), CellKey(teleport.GetDest())};
+    m_teleportEnds[&teleport] = ends;
+    m_byDest[ends.dest].push_back(&teleport);
+}
+
+void CMapChecker::PrepareTeleportIndex()
+{
+    for (int sector = 0; sector < SECTOR_QTY; ++sector)
+        for (const CTeleport* teleport : m_world.GetSector(sector).m_Teleports)
+            IndexTeleport(*teleport);
+    m_teleportIndexReady = true;
+}
+
+void CMapChecker::AffectedByTeleport(const CTeleport& teleport, bool deleting, std::vector<const CTeleport*>& out)
+{
+    if (!m_teleportIndexReady)
+        PrepareTeleportIndex();
+    // The cells whose arrivals change: the teleporter's source before and after the edit.
+    std::vector<uint32_t> cells{CellKey(teleport.GetSource())};
+    if (auto held = m_teleportEnds.find(&teleport); held != m_teleportEnds.end()) {
+        cells.push_back(held->second.source);
+        auto& arrivals = m_byDest[held->second.dest];
+        std::erase(arrivals, &teleport);
+        if (arrivals.empty())
+            m_byDest.erase(held->second.dest);
+        m_teleportEnds.erase(held);
+    }
+    if (!deleting)
+        IndexTeleport(teleport);
+    // Every teleporter whose walk passes through the source leads onto it, or onto the source of
+    // one that does.
+    std::set<const CTeleport*> affected;
+    if (!deleting)
+        affected.insert(&teleport);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto found = m_byDest.find(cells[i]);
+        if (found == m_byDest.end())
+            continue;
+        for (const CTeleport* arriving : found->second) {
+            if (arriving != &teleport && affected.insert(arriving).second)
+                cells.push_back(CellKey(arriving->GetSource()));
+        }
+    }
+    out.assign(affected.begin(), affected.end());
 }
 
 std::vector<CProblem> CMapChecker::CheckAll()
@@ -258,17 +361,17 @@ void CMapChecker::CheckRegion(const CRegionLabel& region, std::vector<CProblem>&
                            region));
     if (!region.GetDefName().IsEmpty()) {
         auto found = m_defNames.find(Lower(region.GetDefName()));
-        if (found != m_defNames.end() && found->second > 1)
+        if (found != m_defNames.end() && found->second.size() > 1)
             out.push_back(Make(ProblemSeverity::Error, "defname-duplicate", point,
                                "DEFNAME " + std::string(region.GetDefName().GetPtr()) + " is used by " +
-                                   std::to_string(found->second) + " regions",
+                                   std::to_string(found->second.size()) + " regions",
                                region));
     }
     if (!region.IsRoom()) {
         auto found = m_areaNames.find(AreaKey(region));
-        if (found != m_areaNames.end() && found->second > 1)
+        if (found != m_areaNames.end() && found->second.size() > 1)
             out.push_back(Make(ProblemSeverity::Warning, "area-name-duplicate", point,
-                               std::to_string(found->second) + " areas of this group are named " +
+                               std::to_string(found->second.size()) + " areas of this group are named " +
                                    Quoted(region.GetName()),
                                region));
     }

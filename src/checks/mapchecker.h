@@ -37,6 +37,17 @@ public:
     void CheckRefusedTeleportLines(std::vector<CProblem>& out) const;
     void PrepareIndexes();
 
+    // An edit's re-check, without the whole map: the records whose problems an edit of `region`
+    // (or `teleport`) can change, for the caller to check again with CheckRegion (CheckTeleport).
+    // They are the record itself, unless it is being deleted; the regions of its DEFNAME and, for
+    // an area, of its group and name, before and after the edit; the regions the linking refused
+    // (their conflict names the region they copy); for a teleporter, every teleporter that leads
+    // onto its old or new source, and those that lead onto theirs (chains and loops). The indexes
+    // of names and destinations follow the edit. Call after a record was made or changed, and
+    // with `deleting` while a record about to be deleted is still in the world.
+    void AffectedByRegion(const CRegionLabel& region, bool deleting, std::vector<const CRegionLabel*>& out);
+    void AffectedByTeleport(const CTeleport& teleport, bool deleting, std::vector<const CTeleport*>& out);
+
     // Whether a walker can stand at the point: terrain that is neither impassable nor wet near
     // its height, or the top of a surface. True when the client files are not used.
     bool CanStandAt(const CPointMap& point) const;
@@ -57,9 +68,32 @@ private:
 
     const CWorldModel& m_world;
     bool m_useClientFiles;
-    // Indexes of names, all lower case: regions by DEFNAME, areas by group and name.
-    std::unordered_map<std::string, int> m_defNames;
-    std::unordered_map<std::string, int> m_areaNames;
+    using CRegionList = std::vector<const CRegionLabel*>;
+    struct CRegionKeys
+    {
+        std::string defName; // empty: none
+        std::string area;    // empty: a room
+    };
+    struct CTeleportEnds
+    {
+        uint32_t source;
+        uint32_t dest;
+    };
+    void IndexRegion(const CRegionLabel& region);
+    void IndexTeleport(const CTeleport& teleport);
+    void PrepareTeleportIndex();
+
+    // Indexes of names, all lower case: regions by DEFNAME, areas by group and name; the keys
+    // each region is held under.
+    std::unordered_map<std::string, CRegionList> m_defNames;
+    std::unordered_map<std::string, CRegionList> m_areaNames;
+    std::unordered_map<const CRegionLabel*, CRegionKeys> m_regionKeys;
+    CRegionList m_unlinked; // the regions the linking refused
+    // For edits of teleporters, made on the first: teleporters by the cell they lead to, and the
+    // cells each is held under.
+    bool m_teleportIndexReady = false;
+    std::unordered_map<uint32_t, std::vector<const CTeleport*>> m_byDest;
+    std::unordered_map<const CTeleport*, CTeleportEnds> m_teleportEnds;
     std::unordered_map<std::string, int> m_gateNames;
     std::unordered_map<std::string, int> m_locationNames;
     mutable std::unordered_map<uint32_t, uint64_t> m_flagCache; // tile flags by id (terrain | 0x10000 for items)
