@@ -259,7 +259,8 @@ bool CRegionBase::LinkToWorld()
 void CRegionBase::HoldInLinkedIndex(uint64_t key)
 {
     CRegionRectsIndex& linked = g_World.GetLinkedRegions();
-    linked.Remove(this, m_linkedKey);
+    if (m_linkedKey != CRegionRectsIndex::NOT_HELD)
+        linked.Remove(this, m_linkedKey);
     m_linkedKey = key;
     linked.Add(this, key);
 }
@@ -299,7 +300,9 @@ void CRegionBase::UnlinkFromWorld()
             --m_iLinkedSectors;
     }
     m_rectLinked.SetRect(0, 0, 0, 0);
-    g_World.GetLinkedRegions().Remove(this, m_linkedKey);
+    if (m_linkedKey != CRegionRectsIndex::NOT_HELD)
+        g_World.GetLinkedRegions().Remove(this, m_linkedKey);
+    m_linkedKey = CRegionRectsIndex::NOT_HELD;
 }
 
 bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* source)

@@ -8,6 +8,7 @@
 #include "foundation/cpointmap.h"
 #include "script/cscriptobj.h"
 #include "world/cgregion.h"
+#include "world/cregionrectsindex.h"
 #include "world/crecordtext.h"
 #include "world/regiondefs.h"
 
@@ -80,6 +81,7 @@ public:
     {
         m_iLinkedSectors = 0;
         m_rectLinked.SetRect(0, 0, 0, 0);
+        m_linkedKey = CRegionRectsIndex::NOT_HELD;
     }
 
     bool GetKeyValue(const char* key, CGString& value, CScriptObj* source) override;
@@ -117,5 +119,5 @@ private:
     int m_iClass = 0;
     int m_iLinkedSectors = 0;
     CGRect m_rectLinked; // bounding rectangle when linked: the sectors linked lie in its walk
-    uint64_t m_linkedKey = 0; // the key of the linked regions' index it is held under
+    uint64_t m_linkedKey = CRegionRectsIndex::NOT_HELD; // its key in the linked regions' index
 };

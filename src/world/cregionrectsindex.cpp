@@ -62,6 +62,7 @@ uint64_t CRegionRectsIndex::KeyOf(const CRegionBase& region)
 void CRegionRectsIndex::Add(CRegionBase* region, uint64_t key)
 {
     m_byKey.emplace(key, region);
+    m_irregular += key == IRREGULAR;
 }
 
 void CRegionRectsIndex::Remove(const CRegionBase* region, uint64_t key)
@@ -70,6 +71,7 @@ void CRegionRectsIndex::Remove(const CRegionBase* region, uint64_t key)
     for (auto entry = first; entry != last; ++entry) {
         if (entry->second == region) {
             m_byKey.erase(entry);
+            m_irregular -= key == IRREGULAR;
             return;
         }
     }
@@ -91,5 +93,5 @@ CRegionBase* CRegionRectsIndex::FindTwin(const CRegionBase& region, uint64_t key
     // A set that holds a rectangle twice can only be the same as another such set; one with
     // distinct rectangles as one of its key, or as an irregular one.
     CRegionBase* twin = key == IRREGULAR ? nullptr : FindIn(key, region);
-    return twin != nullptr ? twin : FindIn(IRREGULAR, region);
+    return twin != nullptr || m_irregular == 0 ? twin : FindIn(IRREGULAR, region);
 }
