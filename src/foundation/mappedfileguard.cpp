@@ -23,6 +23,7 @@ CSlot g_slots[CMappedFileGuard::SLOT_QTY];
 std::mutex g_registerLock;
 struct sigaction g_previous;
 bool g_installed = false;
+uintptr_t g_pageSize = 4096; // asked for once, outside the handler
 
 void PassOn(int signal, siginfo_t* info, void* context)
 {
@@ -54,7 +55,7 @@ void OnBusError(int signal, siginfo_t* info, void* context)
         if (base == 0 || address < base || address - base >= size)
             continue;
         // Zeros from the faulting page to the end of the mapping: the file has lost all of it.
-        uintptr_t page = address & ~(uintptr_t(sysconf(_SC_PAGESIZE)) - 1);
+        uintptr_t page = address & ~(g_pageSize - 1);
         void* replaced = mmap(reinterpret_cast<void*>(page), base + size - page, PROT_READ,
                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (replaced == MAP_FAILED)
@@ -69,6 +70,7 @@ bool InstallHandler()
 {
     if (g_installed)
         return true;
+    g_pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
     struct sigaction action = {};
     action.sa_sigaction = OnBusError;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
