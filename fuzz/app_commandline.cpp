@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider input(data, size);
-    static const char* const kTokens[] = {"--client-dir", "--client-dir=", "--", "--help", "-h", "-", "/tmp",
-                                          "/etc/passwd", "map.scp", ""};
+    static const char* const kTokens[] = {"--client-dir", "--client-dir=", "--",      "--help", "-h", "-",
+                                          "/tmp",         "/etc/passwd",   "map.scp", ""};
     QStringList arguments;
     while (input.remaining_bytes() > 0 && arguments.size() < 16) {
         if (input.ConsumeBool())
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CCommandLine commandLine;
     if (commandLine.Parse(arguments)) {
-        if (!commandLine.GetError().isEmpty() || (commandLine.HasClientDir() && commandLine.GetClientDir().isEmpty()))
+        if (!commandLine.GetError().isEmpty() ||
+            (commandLine.HasClientDir() && commandLine.GetClientDir().isEmpty()))
             std::abort();
     } else if (commandLine.GetError().isEmpty()) {
         std::abort();

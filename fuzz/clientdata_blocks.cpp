@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string map = input.ConsumeRandomLengthString(8 * 196);
     WriteFuzzFile("map0.mul", map, uint64_t(first) * 196, whole ? uint64_t(393216) * 196 : 0);
     std::string terrainTiles = input.ConsumeRandomLengthString(4096);
-    WriteFuzzFile("tiledata.mul", input.ConsumeRandomLengthString(4096), 428032, input.ConsumeBool() ? 1036288 : 0);
+    WriteFuzzFile("tiledata.mul", input.ConsumeRandomLengthString(4096), 428032,
+                  input.ConsumeBool() ? 1036288 : 0);
     {
         std::fstream out(FuzzFolder() + "/tiledata.mul", std::ios::binary | std::ios::in | std::ios::out);
         out.write(terrainTiles.data(), std::streamsize(terrainTiles.size()));

@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (x < 0 || y < 0 || width < 1 || height < 1 || x + width > 6144 || y + height > 4096))
         std::abort();
 
-    static const char* const kTokens[] = {"--world", "--save", "--verbose", "m.scp", "w.scp", "bad.scp",
-                                          "out.scp", "missing.scp", "-", ""};
+    static const char* const kTokens[] = {"--world", "--save",  "--verbose",   "m.scp", "w.scp",
+                                          "bad.scp", "out.scp", "missing.scp", "-",     ""};
     std::vector<std::string> arguments{"check"};
     while (input.remaining_bytes() > 0 && arguments.size() < 8) {
         if (input.ConsumeBool())

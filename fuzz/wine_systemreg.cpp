@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
     CWinePrefix prefix(g_folder);
-    for (const char* key : {CLIENT_REGISTRY_KEY, "Software\\Wow6432Node\\Origin Worlds Online\\Ultima Online\\1.0"}) {
+    for (const char* key :
+         {CLIENT_REGISTRY_KEY, "Software\\Wow6432Node\\Origin Worlds Online\\Ultima Online\\1.0"}) {
         CWinePrefix::CValues values;
         if (!prefix.ReadKey(key, values))
             continue;

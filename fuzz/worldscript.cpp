@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CSilentLog s_log;
     g_pLog = &s_log;
     static std::string path = [] {
-        std::atexit([] { std::remove(("/tmp/fuzz-worldscript-" + std::to_string(getpid()) + ".scp").c_str()); });
+        std::atexit(
+            [] { std::remove(("/tmp/fuzz-worldscript-" + std::to_string(getpid()) + ".scp").c_str()); });
         return "/tmp/fuzz-worldscript-" + std::to_string(getpid()) + ".scp";
     }();
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -206,10 +206,11 @@ int RunCheck(int argc, char** argv)
     const int openError = errno; // why the open failed: a missing file, a FIFO, a device
     log.CountInto(nullptr);
     if (!mapLoaded)
-        return CommandFailure("check",
-                              std::string("cannot open the map script '") + mapPath + "'" +
-                                  (openError != 0 ? std::string(": ") + CGFile::DescribeError(openError) : ""),
-                              2);
+        return CommandFailure(
+            "check",
+            std::string("cannot open the map script '") + mapPath + "'" +
+                (openError != 0 ? std::string(": ") + CGFile::DescribeError(openError) : ""),
+            2);
 
     CScriptCounts worldCounts;
     if (worldPath != nullptr) {
@@ -247,7 +248,8 @@ int RunCheck(int argc, char** argv)
         std::fflush(stdout);
         const char* reason = CSaveFile::GetLastError();
         return CommandFailure(
-            "check", *reason != '\0' ? reason : std::string("cannot save the map script to '") + savePath + "'", 2);
+            "check",
+            *reason != '\0' ? reason : std::string("cannot save the map script to '") + savePath + "'", 2);
     }
     std::string summary = SummaryOf("map script", mapCounts);
     if (worldPath != nullptr)

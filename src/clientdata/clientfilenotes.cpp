@@ -24,8 +24,8 @@ void NoteDamagedSize(std::vector<std::string>& notes, int slot, int64_t recordSi
         notes.push_back(damaged + std::to_string(size) + " bytes are no whole number of " +
                         std::to_string(recordSize) + "-byte records");
     else if (size < leastSize)
-        notes.push_back(damaged + std::to_string(size) + " bytes, fewer than the " + std::to_string(leastSize) +
-                        " of the whole world");
+        notes.push_back(damaged + std::to_string(size) + " bytes, fewer than the " +
+                        std::to_string(leastSize) + " of the whole world");
 }
 
 } // namespace

@@ -46,7 +46,8 @@ bool CVornStaticsBlock::FindStatics(int n, CUOIndexRec& entry, const CClientSour
         return false;
     // A length the file cannot hold, or no real block has, is a failed read, and nothing is
     // allocated for it.
-    if (entry.GetDataLength() > MAX_BLOCK_STATICS_BYTES || !IsIndexedDataInFile(VERFILE_STATICS, entry, source))
+    if (entry.GetDataLength() > MAX_BLOCK_STATICS_BYTES ||
+        !IsIndexedDataInFile(VERFILE_STATICS, entry, source))
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read fStatics0");
     return true;
 }

@@ -23,7 +23,8 @@ struct CUOStaticItem
     // A 7-byte record as stored.
     static CUOStaticItem Decode(const uint8_t* record)
     {
-        return CUOStaticItem{GetMulU16(record), record[2], record[3], int8_t(record[4]), GetMulU16(record + 5)};
+        return CUOStaticItem{GetMulU16(record), record[2], record[3], int8_t(record[4]),
+                             GetMulU16(record + 5)};
     }
 
     // Cell index y * 8 + x, or -1 for a record whose x or y lies outside the block.

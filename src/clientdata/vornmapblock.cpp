@@ -55,14 +55,21 @@ void CVornMapBlock::ReadTerrain(int n, uint8_t* terrain, const CClientSource& so
         std::memset(terrain, 0, TERRAIN_SIZE);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Seek Ver");
     }
-    // From a UOP container through its index; else a copy from the file (one another program has
-    // shortened reads short).
+    // From a UOP container through its index; else straight from the mapped file when it is
+    // mapped (a copy of known size), read otherwise, and read again when the copy met pages that
+    // another program's shortening took away (the read is then short).
     if (!patched && source.GetUopMap().IsOpen()) {
         if (!source.GetUopMap().ReadBlock(n, terrain)) {
             std::memset(terrain, 0, TERRAIN_SIZE);
             throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read");
         }
-    } else if (file.ReadAt(offset, terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
+        return;
+    }
+    const uint8_t* mapped = file.GetMappedSpan(offset, TERRAIN_SIZE);
+    if (mapped != nullptr)
+        std::memcpy(terrain, mapped, TERRAIN_SIZE);
+    if ((mapped == nullptr || file.HasShrunk()) &&
+        file.ReadAt(offset, terrain, TERRAIN_SIZE) != TERRAIN_SIZE) {
         std::memset(terrain, 0, TERRAIN_SIZE);
         throw CVornError(2, VORN_E_FAIL, "CVornMapBlock: Read");
     }

@@ -45,14 +45,15 @@ bool WriteDemoWorld(const std::filesystem::path& folder, const CDemoOptions& opt
     const char* const clientFiles[] = {mapName,        "staidx0.mul",  "statics0.mul",
                                        "radarcol.mul", "tiledata.mul", "verdata.mul"};
     auto part = [&](const char* name) { return path(name) + ".part"; };
-    bool ok = (options.bUop ? WriteUopMapFile(part(mapName), fillMap, &error)
-                            : WriteMapFile(part(mapName), fillMap, &error)) &&
-              WriteStaticsFiles(
-                  part("staidx0.mul"), part("statics0.mul"),
-                  [&](int n, std::vector<CMulStatic>& statics) { statics = world.BlockStatics(n); }, &error) &&
-              WriteRadarColFile(part("radarcol.mul"), CDemoTiles::MakeRadarColours(), &error) &&
-              WriteTileDataFile(part("tiledata.mul"), tiles, &error) &&
-              WriteVerDataFile(part("verdata.mul"), patches.Make(tiles), &error);
+    bool ok =
+        (options.bUop ? WriteUopMapFile(part(mapName), fillMap, &error)
+                      : WriteMapFile(part(mapName), fillMap, &error)) &&
+        WriteStaticsFiles(
+            part("staidx0.mul"), part("statics0.mul"),
+            [&](int n, std::vector<CMulStatic>& statics) { statics = world.BlockStatics(n); }, &error) &&
+        WriteRadarColFile(part("radarcol.mul"), CDemoTiles::MakeRadarColours(), &error) &&
+        WriteTileDataFile(part("tiledata.mul"), tiles, &error) &&
+        WriteVerDataFile(part("verdata.mul"), patches.Make(tiles), &error);
     for (const char* name : clientFiles) {
         std::error_code failure;
         if (ok) {

@@ -1,8 +1,8 @@
 #include "foundation/cfiletext.h"
 
+#include "foundation/sysfile.h"
 #include <cerrno>
 #include <cstring>
-#include "foundation/sysfile.h"
 
 CFileText::~CFileText()
 {

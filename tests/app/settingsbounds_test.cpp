@@ -47,7 +47,8 @@ TEST(SettingsBounds, AViewSizeIsCutToTheScreenAndANonsenseOneCountsAsNone)
 
 TEST(SettingsBounds, InstallIsOneTextWhateverItHolds)
 {
-    const char* const values[] = {"/games/uo, the client", "/games/a,b,c", "/games/клиент, 2", "/games/plain"};
+    const char* const values[] = {"/games/uo, the client", "/games/a,b,c", "/games/клиент, 2",
+                                  "/games/plain"};
     for (const char* value : values) {
         SCOPED_TRACE(value);
         CSettingsSandbox sandbox;

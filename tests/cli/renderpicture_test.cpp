@@ -41,7 +41,8 @@ TEST(RenderPicture, EveryPixelOfThePngIsItsCellsColour)
         for (int x = 0; x < 40; ++x) {
             const size_t at = size_t(y * 40 + x) * 2;
             const int pixel = uint8_t(cells[at]) | (uint8_t(cells[at + 1]) << 8);
-            const QRgb expected = qRgb(widen((pixel >> 10) & 31), widen((pixel >> 5) & 31), widen(pixel & 31));
+            const QRgb expected =
+                qRgb(widen((pixel >> 10) & 31), widen((pixel >> 5) & 31), widen(pixel & 31));
             ASSERT_EQ(picture.pixel(x, y) & 0xFFFFFF, expected & 0xFFFFFF) << x << "," << y;
         }
     }

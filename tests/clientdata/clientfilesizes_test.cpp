@@ -29,9 +29,11 @@ TEST(ClientFileSizesTest, AFileTheFormatRulesOutIsNamedOnce)
     };
     const Case cases[] = {
         {"map0.mul", mapSize - 1, " looks damaged: 77070335 bytes are no whole number of 196-byte records"},
-        {"map0.mul", mapSize - 196, " looks damaged: 77070140 bytes, fewer than the 77070336 of the whole world"},
+        {"map0.mul", mapSize - 196,
+         " looks damaged: 77070140 bytes, fewer than the 77070336 of the whole world"},
         {"map0.mul", mapSize + 196 * 512 * 8, ""}, // a wider map has its own note below
-        {"staidx0.mul", indexSize + 6, " looks damaged: 4718598 bytes are no whole number of 12-byte records"},
+        {"staidx0.mul", indexSize + 6,
+         " looks damaged: 4718598 bytes are no whole number of 12-byte records"},
         {"staidx0.mul", 12, " looks damaged: 12 bytes, fewer than the 4718592 of the whole world"},
         {"staidx0.mul", indexSize + 12, ""},
         {"radarcol.mul", radarSize + 1,

@@ -312,7 +312,8 @@ TEST_F(MapBlockTest, FilesShortenedWhileOpenGiveFailedBlocksNotASignal)
     ASSERT_NE(GetMapBlock(0, 0), nullptr);
     EXPECT_EQ(GetMapBlock(0, 0)->GetTerrainTile(0, 0), 3);
     EXPECT_EQ(GetMapBlock(0, 0)->GetStaticCount(), 1);
-    EXPECT_TRUE(g_ClientFiles.GetFile(VERFILE_MAP).HasShrunk() || g_ClientFiles.GetFile(VERFILE_STATICS).HasShrunk());
+    EXPECT_TRUE(g_ClientFiles.GetFile(VERFILE_MAP).HasShrunk() ||
+                g_ClientFiles.GetFile(VERFILE_STATICS).HasShrunk());
 }
 
 TEST_F(MapBlockTest, PurgingByAge)

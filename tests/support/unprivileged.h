@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#define TM_SKIP_UNLESS_UNPRIVILEGED()                                                               \
-    do {                                                                                            \
-        if (::geteuid() == 0)                                                                       \
-            GTEST_SKIP() << "permissions do not stop root: test.sh runs this as an unprivileged user"; \
+#define TM_SKIP_UNLESS_UNPRIVILEGED()                                                                        \
+    do {                                                                                                     \
+        if (::geteuid() == 0)                                                                                \
+            GTEST_SKIP() << "permissions do not stop root: test.sh runs this as an unprivileged user";       \
     } while (false)

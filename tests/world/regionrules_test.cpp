@@ -45,15 +45,24 @@ TEST_F(RegionRules, RuleKeysClearTheirFlagsAsWellAsSetThem)
         bool set;
     };
     const Case cases[] = {
-        {"MAGIC=1", REGFLAG_NOMAGIC, false},           {"MAGIC=0", REGFLAG_NOMAGIC, true},
-        {"MAGICDAMAGE=1", REGFLAG_NOMAGICDAMAGE, false}, {"GATE=1", REGFLAG_NOGATE, false},
-        {"GATE=0", REGFLAG_NOGATE, true},              {"RECALL=1", REGFLAG_NORECALLOUT, false},
-        {"RECALLOUT=1", REGFLAG_NORECALLOUT, false},    {"RECALLIN=1", REGFLAG_NORECALLIN, false},
-        {"MARK=1", REGFLAG_NORECALLIN, false},          {"BUILDABLE=1", REGFLAG_NOBUILD, false},
-        {"NOBUILD=0", REGFLAG_NOBUILD, false},          {"GUARDED=0", REGFLAG_GUARDED, false},
-        {"NOPVP=0", REGFLAG_NOPVP, false},              {"SAFE=0", REGFLAG_SAFE, false},
-        {"ARENA=0", REGFLAG_ARENA, false},              {"NODECAY=0", REGFLAG_NODECAY, false},
-        {"UNDERGROUND=0", REGFLAG_UNDERGROUND, false},  {"ANNOUNCE=0", REGFLAG_ANNOUNCE, false},
+        {"MAGIC=1", REGFLAG_NOMAGIC, false},
+        {"MAGIC=0", REGFLAG_NOMAGIC, true},
+        {"MAGICDAMAGE=1", REGFLAG_NOMAGICDAMAGE, false},
+        {"GATE=1", REGFLAG_NOGATE, false},
+        {"GATE=0", REGFLAG_NOGATE, true},
+        {"RECALL=1", REGFLAG_NORECALLOUT, false},
+        {"RECALLOUT=1", REGFLAG_NORECALLOUT, false},
+        {"RECALLIN=1", REGFLAG_NORECALLIN, false},
+        {"MARK=1", REGFLAG_NORECALLIN, false},
+        {"BUILDABLE=1", REGFLAG_NOBUILD, false},
+        {"NOBUILD=0", REGFLAG_NOBUILD, false},
+        {"GUARDED=0", REGFLAG_GUARDED, false},
+        {"NOPVP=0", REGFLAG_NOPVP, false},
+        {"SAFE=0", REGFLAG_SAFE, false},
+        {"ARENA=0", REGFLAG_ARENA, false},
+        {"NODECAY=0", REGFLAG_NODECAY, false},
+        {"UNDERGROUND=0", REGFLAG_UNDERGROUND, false},
+        {"ANNOUNCE=0", REGFLAG_ANNOUNCE, false},
     };
     for (const Case& c : cases) {
         for (const char* before : {"FLAGS=0ffffff", "FLAGS=0"}) {
