@@ -2,6 +2,7 @@
 
 #include "document/linkrules.h"
 #include "document/regionrects.h"
+#include "foundation/mapconst.h"
 #include "world/cworldmodel.h"
 
 CRegionState CRegionState::Capture(const CRegionLabel& region, const CWorldModel& world)
@@ -43,6 +44,10 @@ CRegionLabel* CRegionState::Recreate(CWorldModel& world) const
         const CGRect& rect = m_Rects.GetRect(i);
         region = world.CreateNewRegion(m_dwType, CPointMap(rect.left, rect.top), CPointMap(rect.right, rect.bottom));
     }
+    // Each of its rectangles is another region's only one: start from a single cell of the map's
+    // last row that no region holds alone.
+    for (int x = MAP_SIZE_X - 1; x >= 0 && region == nullptr; --x)
+        region = world.CreateNewRegion(m_dwType, CPointMap(x, MAP_SIZE_Y - 1), CPointMap(x + 1, MAP_SIZE_Y));
     if (region == nullptr)
         return nullptr;
     if (!ReplaceRegionRects(*region, m_Rects)) {

@@ -113,7 +113,7 @@ TEST_F(RandomEdits, UndoingEveryEditGivesBackTheSavedFileAndRedoingGivesTheEdite
     ASSERT_NE(edited, original);
 
     for (int i = 0; i < pushed; ++i)
-        ASSERT_TRUE(m_doc.Undo()) << "undo " << i;
+        ASSERT_TRUE(m_doc.Undo()) << "undo " << i << " (" << m_doc.UndoText().toStdString() << "): " << m_refusals.value(m_refusals.size() - 1).toStdString();
     EXPECT_FALSE(m_doc.CanUndo());
     EXPECT_FALSE(g_MapSettings.MapChanged);
     EXPECT_EQ(SaveMap("undone.scp"), original);
