@@ -55,6 +55,7 @@ inline constexpr int SetCenter = 247;
 inline constexpr int SextantReadings = 248;
 inline constexpr int ClientLink = 249;
 inline constexpr int Refresh = 251;
+inline constexpr int Problems = 256;
 
 // Show menu: the layer toggles.
 inline constexpr int ShowRegions = 260;

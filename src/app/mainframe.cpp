@@ -49,6 +49,7 @@ bool FindCheckMark(int id, bool& checked)
     case Cmd::BlockStatics:
     case Cmd::RegionLabels:
     case Cmd::TeleportLabels:
+    case Cmd::Problems:
         checked = CVornMapApp::Get() && CVornMapApp::Get()->IsToolWindowOpen(id);
         return true;
     default:
@@ -178,6 +179,7 @@ void CMainFrame::CreateMenus()
         {"View Controls...", Cmd::ViewControls},
         {"World Map...", Cmd::WorldMap},
         {"Block Statics...", Cmd::BlockStatics},
+        {"Problems", Cmd::Problems},
         {"&Toolbar", Cmd::ViewToolbar},
         {"&Status Bar", Cmd::ViewStatusBar},
         {nullptr, kSeparator},

@@ -103,6 +103,8 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     m_pTools = std::make_unique<CMapTools>(*m_pMainFrame);
     m_pTools->RegisterCommands();
     m_pEditorWindows = std::make_unique<CEditorWindows>(*m_pMainFrame, *m_pMapDocument);
+    m_pProblems = new CProblemsDock(*m_pMainFrame, *m_pEditorWindows, g_World); // owned by the frame
+    m_pMainFrame->SetCommandHandler(Cmd::Problems, [this] { m_pProblems->setVisible(m_pProblems->isHidden()); });
     m_pMainFrame->SetRecentFiles(m_RecentFiles);
     m_pMainFrame->RefreshActionStates();
 
@@ -388,6 +390,8 @@ bool CVornMapApp::IsToolWindowOpen(int id) const
     case Cmd::RegionLabels:
     case Cmd::TeleportLabels:
         return m_pEditorWindows && m_pEditorWindows->IsOpen(id);
+    case Cmd::Problems:
+        return m_pProblems && m_pProblems->isVisible();
     default:
         return false; // the other tool windows come with their own commands
     }

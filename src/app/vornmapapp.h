@@ -3,11 +3,13 @@
 // the recent-file list and the one seam through which every message box is shown.
 #pragma once
 
+#include "app/problemsdock.h"
 #include "paint/classiconlist.h"
 
 #include <QFont>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -83,6 +85,7 @@ public:
     CMapTools* GetTools() const { return m_pTools.get(); }
     // The region and teleport editors (after start-up).
     CEditorWindows* GetEditorWindows() const { return m_pEditorWindows.get(); }
+    CProblemsDock* GetProblemsDock() const { return m_pProblems; }
     void SetZoomBar();
 
     // The recent-file list, most recent first (at most four entries).
@@ -125,4 +128,5 @@ private:
     std::unique_ptr<CMapTools> m_pTools;
     std::unique_ptr<CViewPrinter> m_pPrinter;
     std::unique_ptr<CEditorWindows> m_pEditorWindows;
+    QPointer<CProblemsDock> m_pProblems;
 };
