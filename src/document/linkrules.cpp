@@ -30,7 +30,8 @@ QString RegionRectsRefusal(const CWorldModel& world, const CRegionBase* region, 
             continue;
         for (int j = 0; j < sector.GetRegionCount(); ++j) {
             const CRegionBase* held = sector.GetRegion(j);
-            if (held != region && held->SameRects(rects))
+            // Regions on different map planes never meet, as the linking has it.
+            if (held != region && held->SameRects(rects) && (region == nullptr || held->SharesMapPlane(*region)))
                 return QStringLiteral("Conflicting region: another region has exactly these rectangles (%1).")
                     .arg(QString::fromLatin1(bounds.FormatText()));
         }

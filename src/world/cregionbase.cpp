@@ -289,6 +289,11 @@ bool CRegionBase::SharesMapPlane(const CRegionBase& other) const
 
 void CRegionBase::UnlinkFromWorld()
 {
+    // Out of the index first: a region may be held there while in no sector (one whose rectangles
+    // lie in none), and a deleted region must leave no pointer behind.
+    if (m_linkedKey != CRegionRectsIndex::NOT_HELD)
+        g_World.GetLinkedRegions().Remove(this, m_linkedKey);
+    m_linkedKey = CRegionRectsIndex::NOT_HELD;
     // The sectors of the rectangles as they were linked, not as an editor may have moved them since.
     if (m_iLinkedSectors == 0 || !m_rectLinked.IsValid())
         return;
@@ -300,9 +305,6 @@ void CRegionBase::UnlinkFromWorld()
             --m_iLinkedSectors;
     }
     m_rectLinked.SetRect(0, 0, 0, 0);
-    if (m_linkedKey != CRegionRectsIndex::NOT_HELD)
-        g_World.GetLinkedRegions().Remove(this, m_linkedKey);
-    m_linkedKey = CRegionRectsIndex::NOT_HELD;
 }
 
 bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* source)

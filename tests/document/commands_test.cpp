@@ -129,6 +129,24 @@ TEST_F(Commands, ARefusedEditChangesNothing)
     EXPECT_EQ(g_World.FindRegion(CPointMap(205, 205), REGTYPE_ANY), squatter);
 }
 
+TEST_F(Commands, RegionsOnOtherMapPlanesMayTakeTheSameRectangles)
+{
+    // The linking lets a dungeon level share its rectangles with the level above: so does an edit.
+    ASSERT_TRUE(LoadMap("[AREA Level1]\nRECT=100,100,200,200\nMAPPLANE=1\n[AREA Level2]\nRECT=300,300,400,400\n"
+                        "MAPPLANE=2\n[AREA Ground]\nRECT=500,500,600,600\n"));
+    CRegionLabel* level1 = Find("Level1");
+    CRegionLabel* level2 = Find("Level2");
+    CRegionLabel* ground = Find("Ground");
+    ASSERT_TRUE(level1 && level2 && ground);
+    EXPECT_TRUE(m_doc.Push(new CRegionRectsCommand(m_doc, level2, *level2, Rects(level1), "Move Region Corner")));
+    EXPECT_EQ(level2->GetRect(0), CGRect(100, 100, 200, 200));
+    EXPECT_TRUE(m_refusals.isEmpty());
+    // Plane 0 meets plane 1 nowhere either; only a region on every plane (255) would.
+    ground->SetPoint(CPointMap(550, 550, 0, 255));
+    EXPECT_FALSE(m_doc.Push(new CRegionRectsCommand(m_doc, ground, *ground, Rects(level1), "Move Region Corner")));
+    EXPECT_EQ(m_refusals.size(), 1);
+}
+
 TEST_F(Commands, ADeletedRegionComesBackWholeAndOlderEditsReachIt)
 {
     ASSERT_TRUE(m_doc.Push(new CRegionPointCommand(m_doc, m_town, m_town->GetPoint(), CPointMap(12, 13, 4, 0))));
