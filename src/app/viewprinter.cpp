@@ -49,7 +49,7 @@ QString CViewPrinter::FooterText(const CMapViewState& view, double mmPerCell)
         .arg(mmPerCell, 0, 'f', 2);
 }
 
-void CViewPrinter::PaintPage(QPrinter& printer) const
+void CViewPrinter::PaintPage(QPagedPaintDevice& printer) const
 {
     CVornMapView* view = CVornMapView::Get();
     if (view == nullptr)
@@ -58,8 +58,8 @@ void CViewPrinter::PaintPage(QPrinter& printer) const
     QPainter painter(&printer);
     if (!painter.isActive())
         return;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-        -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    const QRect page = printer.pageLayout().paintRectPixels(printer.logicalDpiX()).translated(
+        -printer.pageLayout().paintRectPixels(printer.logicalDpiX()).topLeft());
     const int footerHeight = QFontMetrics(painter.font(), &printer).height() * 2;
     const QSize size = picture->size();
     if (size.isEmpty() || page.height() <= footerHeight)
@@ -73,7 +73,7 @@ void CViewPrinter::PaintPage(QPrinter& printer) const
     painter.restore();
 
     // Millimetres of one map cell on the page: Zoom / 32 view pixels, each `scale` device pixels.
-    const double mmPerCell = g_MapSettings.Zoom / 32.0 * scale / printer.resolution() * 25.4;
+    const double mmPerCell = g_MapSettings.Zoom / 32.0 * scale / printer.logicalDpiX() * 25.4;
     const QRect footer(0, int(size.height() * scale) + footerHeight / 4, page.width(), footerHeight);
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, FooterText(*view, mmPerCell));
 }

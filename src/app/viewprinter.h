@@ -21,8 +21,8 @@ public:
     // File > Print Setup: paper, orientation and margins for the next prints.
     void PrintSetup();
 
-    // Paints the view onto one page of the printer.
-    void PaintPage(QPrinter& printer) const;
+    // Paints the view onto one page of the printer (or of a PDF writer).
+    void PaintPage(QPagedPaintDevice& printer) const;
     // "Map 100,200 to 740,680 (640 x 480 cells) - zoom 32 - 1 cell = 0.35 mm" for the part of the
     // map the view shows, printed at mmPerCell.
     static QString FooterText(const CMapViewState& view, double mmPerCell);

@@ -402,11 +402,12 @@ TEST_F(CommandsTest, PrintingPaintsTheViewAndItsFooter)
     QImage shown = View().viewport()->grab().toImage();
     ASSERT_FALSE(shown.isNull());
 
-    // The page, painted into an image of a printer's size, shows the view's own picture.
+    // The page shows the view's own picture. A PDF writer stands for the printer: it paints the
+    // same page without the system's printing service, whose thread-local state the leak checker
+    // cannot read.
     const QString pdf = QString::fromStdString(m_work.FilePath("page.pdf"));
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    QPdfWriter printer(pdf);
+    printer.setResolution(96);
     CViewPrinter viewPrinter(*m_frame);
     viewPrinter.PaintPage(printer);
     EXPECT_GT(QFile(pdf).size(), 2000) << "a page with the map on it";
