@@ -47,10 +47,11 @@ shopt -s nullglob
 for target in build/sanitize/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name=${target##*/fuzz_}
-  work=build/sanitize/fuzz-corpus/$name
+  # Absolute paths: a target may work inside a folder of its own.
+  work=$TM_ROOT/build/sanitize/fuzz-corpus/$name
   mkdir -p "$work"
   seeds=()
-  [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+  [ -d "fuzz/corpus/$name" ] && seeds=("$TM_ROOT/fuzz/corpus/$name")
   echo "fuzz $name"
   "$target" -max_total_time=4 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
     "$work" "${seeds[@]}" > "build/sanitize/fuzz-$name.log" 2>&1 \
