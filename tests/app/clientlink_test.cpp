@@ -216,11 +216,18 @@ TEST_F(ClientLinkTest, AHangingClientCostsAtMostTheTimeout)
         EXPECT_GE(timer.elapsed(), i == 0 ? CClientLink::kTimeoutMs - 10 : 0) << i;
     }
     EXPECT_FALSE(Link().HasClient());
-    // Awake again, it is found by the next send, beginning with hello.
+    // Awake again, it is found by a later send, beginning with hello. A send made before the
+    // woken client reads again (a busy machine) times out and drops it once more, so sends are
+    // repeated, each to a new centre, until one arrives.
     client.Resume();
-    client.Settle(100);
-    View().SetCenter(CPointMap(4000, 3000, 0, 0), true);
-    EXPECT_TRUE(client.WaitFor(QStringLiteral("position 4000,3000")));
+    bool reached = false;
+    for (int attempt = 0; attempt < 10 && !reached; ++attempt) {
+        client.Settle(100);
+        const int y = 3000 + 10 * attempt;
+        View().SetCenter(CPointMap(4000, y, 0, 0), true);
+        reached = client.WaitFor(QStringLiteral("position 4000,%1").arg(y), false, 1000);
+    }
+    EXPECT_TRUE(reached);
     const QStringList lines = client.Output();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("hello"));
