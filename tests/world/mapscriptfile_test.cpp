@@ -1,3 +1,7 @@
+// The map script file on POSIX systems: links, FIFOs, permission bits, unprivileged users. The save
+// on Windows is tested with the other Windows behaviours.
+#ifndef _WIN32
+
 // The map script save as a file on disk: what it keeps of the file it replaces, and what it
 // refuses, through the world's own save.
 #include "support/unprivileged.h"
@@ -54,3 +58,5 @@ TEST_F(MapScriptFile, ReadOnlyFilesAndLockedFoldersUnprivileged)
 }
 
 } // namespace
+
+#endif
