@@ -312,8 +312,10 @@ TEST_F(MapBlockTest, FilesShortenedWhileOpenGiveFailedBlocksNotASignal)
     ASSERT_NE(GetMapBlock(0, 0), nullptr);
     EXPECT_EQ(GetMapBlock(0, 0)->GetTerrainTile(0, 0), 3);
     EXPECT_EQ(GetMapBlock(0, 0)->GetStaticCount(), 1);
+#ifndef _WIN32 // Windows reads the files directly: there is no mapping to lose pages
     EXPECT_TRUE(g_ClientFiles.GetFile(VERFILE_MAP).HasShrunk() ||
                 g_ClientFiles.GetFile(VERFILE_STATICS).HasShrunk());
+#endif
 }
 
 TEST_F(MapBlockTest, PurgingByAge)
