@@ -10,8 +10,8 @@
 #include "clientdata/mulbytes.h"
 #include "clientdata/verdata.h"
 #include "foundation/mapconst.h"
-#include "inspect/tilenames.h"
-#include "inspect/tilescan.h"
+#include "survey/tilenames.h"
+#include "survey/tilescan.h"
 
 #include <algorithm>
 #include <cstdio>

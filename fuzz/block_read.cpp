@@ -5,8 +5,8 @@
 #include "clientdata/mapblockcache.h"
 #include "clientdata/mapblockread.h"
 #include "clientdata/verdata.h"
-#include "inspect/tileid.h"
-#include "inspect/tilescan.h"
+#include "survey/tileid.h"
+#include "survey/tilescan.h"
 
 #include "fuzzfiles.h"
 

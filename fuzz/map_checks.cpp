@@ -7,53 +7,19 @@
 #include "foundation/ceventlog.h"
 #include "world/cworldmodel.h"
 
-#include <unistd.h>
+#include "fuzzfiles.h"
+#include "silentlog.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace {
-
-class CSilentLog : public CEventLog
-{
-public:
-    int OutputText(int, const char*) override { return 0; }
-};
-
-// The script's folder, removed at exit; in memory where the system offers it.
-struct CWorkFolder
-{
-    CWorkFolder()
-    {
-        std::string pattern =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-checks-XXXXXX" : "/tmp/fuzz-checks-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-    }
-    ~CWorkFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CSilentLog log;
-    static CWorkFolder folder;
     g_pLog = &log;
-    const std::string path = folder.path + "/map.scp";
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    WriteFuzzFile("map.scp", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string path = FuzzFolder() + "/map.scp";
     g_World.LoadMapScript(path.c_str());
     CMapChecker checker(g_World);
     std::vector<CProblem> problems = checker.CheckAll();

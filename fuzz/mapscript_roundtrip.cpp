@@ -3,6 +3,7 @@
 // line the input held: each section header, key line and comment line the reader meets comes back
 // as it was read, and what follows "[EOF]" comes back whole.
 #include "foundation/ceventlog.h"
+#include "silentlog.h"
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/cworldmodel.h"
@@ -19,13 +20,6 @@
 #include <string>
 
 namespace {
-
-// Script problems are expected here; printing them would only slow the search.
-class CSilentLog : public CEventLog
-{
-public:
-    int OutputText(int, const char*) override { return 0; }
-};
 
 // A folder for the three files, removed at exit; in memory where the system offers it, since
 // every save flushes its file to disk.

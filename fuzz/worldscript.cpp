@@ -1,6 +1,7 @@
 // Any bytes as a world script: the load never crashes, every object kept lies on the map in the
 // sector of its position, in the list its id chooses, and no contained item outlives the load.
 #include "foundation/ceventlog.h"
+#include "silentlog.h"
 #include "world/cobjbase.h"
 #include "world/cworldmodel.h"
 
@@ -11,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-class CSilentLog : public CEventLog
-{
-public:
-    int OutputText(int, const char*) override { return 0; }
-};
 
 void CheckList(const CGObList& list, int sector, bool items)
 {

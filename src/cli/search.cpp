@@ -5,9 +5,9 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "foundation/mapconst.h"
-#include "inspect/tileid.h"
-#include "inspect/tilenames.h"
-#include "inspect/tilescan.h"
+#include "survey/tileid.h"
+#include "survey/tilenames.h"
+#include "survey/tilescan.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "tools/mapblockdlg.h"
 
-#include "inspect/blockstatics.h"
+#include "survey/blockstatics.h"
 #include "paint/coretext.h"
 
 #include <QGridLayout>

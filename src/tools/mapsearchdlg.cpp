@@ -2,7 +2,7 @@
 
 #include "clientdata/clientfiles.h"
 #include "foundation/mapconst.h"
-#include "inspect/tileid.h"
+#include "survey/tileid.h"
 #include "paint/coretext.h"
 #include "tools/maptooltarget.h"
 #include "tools/tilefindmodel.h"

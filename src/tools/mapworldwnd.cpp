@@ -1,7 +1,7 @@
 #include "tools/mapworldwnd.h"
 
 #include "foundation/mapconst.h"
-#include "inspect/worldoverview.h"
+#include "survey/worldoverview.h"
 #include "render/overlaybuilder.h"
 #include "tools/maptooltarget.h"
 #include "world/mapsettings.h"

@@ -3,7 +3,7 @@
 // them; the row texts are made when the view asks for them.
 #pragma once
 
-#include "inspect/tilefind.h"
+#include "survey/tilefind.h"
 
 #include <QAbstractListModel>
 

@@ -1,8 +1,8 @@
 #include "tools/tilesearchrun.h"
 
 #include "clientdata/clientsourcecopy.h"
-#include "inspect/tilenames.h"
-#include "inspect/tilescan.h"
+#include "survey/tilenames.h"
+#include "survey/tilescan.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 
 #include "clientdata/clientfiles.h"
 #include "foundation/cgrect.h"
-#include "inspect/tilefind.h"
+#include "survey/tilefind.h"
 
 #include <atomic>
 #include <cstdint>

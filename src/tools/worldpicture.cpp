@@ -1,7 +1,7 @@
 #include "tools/worldpicture.h"
 
 #include "clientdata/clientsourcecopy.h"
-#include "inspect/worldoverview.h"
+#include "survey/worldoverview.h"
 
 #include <QDateTime>
 #include <QDir>

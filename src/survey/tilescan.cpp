@@ -1,4 +1,4 @@
-#include "inspect/tilescan.h"
+#include "survey/tilescan.h"
 
 #include "clientdata/mapblockread.h"
 #include "foundation/mapconst.h"

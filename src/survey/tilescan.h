@@ -6,7 +6,7 @@
 
 #include "clientdata/clientsource.h"
 #include "foundation/cgrect.h"
-#include "inspect/tilefind.h"
+#include "survey/tilefind.h"
 
 #include <atomic>
 #include <cstdint>

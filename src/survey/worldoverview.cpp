@@ -1,4 +1,4 @@
-#include "inspect/worldoverview.h"
+#include "survey/worldoverview.h"
 
 #include "clientdata/mapblockread.h"
 #include "foundation/mapconst.h"

@@ -1,4 +1,4 @@
-#include "inspect/tilenames.h"
+#include "survey/tilenames.h"
 
 #include "clientdata/tileitemtype.h"
 #include "foundation/cvornerror.h"

@@ -1,10 +1,10 @@
-#include "inspect/blockstatics.h"
+#include "survey/blockstatics.h"
 
 #include "clientdata/mapblockcache.h"
 #include "clientdata/tileitemtype.h"
 #include "clientdata/tileterraintype.h"
 #include "foundation/cvornerror.h"
-#include "inspect/tilefind.h"
+#include "survey/tilefind.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "inspect/tileid.h"
+#include "survey/tileid.h"
 
 #include "foundation/textutil.h"
 

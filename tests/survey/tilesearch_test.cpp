@@ -5,9 +5,9 @@
 #include "clientdata/mapblockcache.h"
 #include "clientdata/mapblockread.h"
 #include "clientdata/verdata.h"
-#include "inspect/tileid.h"
-#include "inspect/tilenames.h"
-#include "inspect/tilescan.h"
+#include "survey/tileid.h"
+#include "survey/tilenames.h"
+#include "survey/tilescan.h"
 #include "support/clientfixture.h"
 #include "support/tempdir.h"
 

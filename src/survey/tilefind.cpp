@@ -1,4 +1,4 @@
-#include "inspect/tilefind.h"
+#include "survey/tilefind.h"
 
 #include <cstdio>
 
