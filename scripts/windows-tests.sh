@@ -49,4 +49,16 @@ wine reg add "$key" /v InstCDPath /t REG_SZ /d 'D:\UO32CD' /f /reg:32 >/dev/null
 wineserver -w
 
 ctest --test-dir build/windows --output-on-failure -j "$TM_JOBS"
+
+# The Windows-only pieces of the Qt program (the client link's window-message transport) cannot be
+# linked here, as there is no Qt built for Windows; they are compiled for syntax against the host's
+# Qt headers with the cross compiler instead, so they are checked on every run.
+qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS)
+for source in $(grep -l '_WIN32' src/app/*.cpp src/cli/*.cpp); do
+  x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Isrc \
+    -I"$qt_headers" -I"$qt_headers/QtCore" -I"$qt_headers/QtNetwork" "$source" 2>"build/windows/syntax.log" \
+    || { grep -v "/qt6/" "build/windows/syntax.log" | head -n 40; echo "$source does not compile for Windows"; exit 1; }
+  ! grep -q "^src/.*warning" "build/windows/syntax.log" \
+    || { cat "build/windows/syntax.log"; echo "$source has warnings when compiled for Windows"; exit 1; }
+done
 echo "Windows tests under Wine passed."
