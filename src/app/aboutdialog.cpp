@@ -1,5 +1,6 @@
 #include "app/aboutdialog.h"
 
+#include "app/commandline.h"
 #include "paint/talmormapresources.h"
 
 #include <QDialogButtonBox>
@@ -16,7 +17,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QString::fromLatin1(TalmorMapResources::kAppIcon48)).pixmap(48, 48));
-    auto* version = new QLabel(QStringLiteral("TalmorMap v0.54v"), this);
+    auto* version = new QLabel(CCommandLine::VersionText(), this);
     version->setObjectName(QString::number(IDC_VERSION));
     auto* purpose = new QLabel(QStringLiteral("Map viewer and editor for the world of a Talmor game server."), this);
     auto* terrain = new QLabel(QStringLiteral("The terrain is drawn from the game client's own data files."), this);

@@ -17,6 +17,10 @@ bool CCommandLine::Parse(const QStringList& arguments)
                 m_bHelp = true;
                 continue;
             }
+            if (argument == QLatin1String("--version")) {
+                m_bVersion = true;
+                continue;
+            }
             QString value;
             if (argument == QLatin1String("--client-dir")) {
                 if (i + 1 >= arguments.size())
@@ -49,6 +53,11 @@ bool CCommandLine::Parse(const QStringList& arguments)
 QString CCommandLine::Usage()
 {
     return QStringLiteral("usage: talmormap [--client-dir DIR] [MAPSCRIPT]");
+}
+
+QString CCommandLine::VersionText()
+{
+    return QStringLiteral("TalmorMap v0.54v");
 }
 
 bool CCommandLine::Fail(const QString& message)

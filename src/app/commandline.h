@@ -1,4 +1,4 @@
-// The program's command line: talmormap [--client-dir DIR] [MAPSCRIPT].
+// The program's command line: talmormap [--client-dir DIR] [MAPSCRIPT], or --help, or --version.
 #pragma once
 
 #include <QString>
@@ -20,15 +20,19 @@ public:
     // The map script to start with, or empty.
     const QString& GetMapScript() const { return m_sMapScript; }
     bool WantsHelp() const { return m_bHelp; }
+    bool WantsVersion() const { return m_bVersion; }
     const QString& GetError() const { return m_sError; }
 
     static QString Usage();
+    // The version text, as the About box shows it.
+    static QString VersionText();
 
 private:
     bool Fail(const QString& message);
 
     bool m_bHasClientDir = false;
     bool m_bHelp = false;
+    bool m_bVersion = false;
     QString m_sClientDir;
     QString m_sMapScript;
     QString m_sError;

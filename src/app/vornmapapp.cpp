@@ -73,8 +73,8 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
         m_nExitCode = CCommandLine::kBadArgumentsExitCode;
         return false;
     }
-    if (commandLine.WantsHelp()) {
-        std::printf("%s\n", qPrintable(CCommandLine::Usage()));
+    if (commandLine.WantsHelp() || commandLine.WantsVersion()) {
+        std::printf("%s\n", qPrintable(commandLine.WantsHelp() ? CCommandLine::Usage() : CCommandLine::VersionText()));
         m_nExitCode = 0;
         return false;
     }

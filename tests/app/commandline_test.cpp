@@ -55,11 +55,16 @@ TEST(CommandLine, BadArgumentsGiveOneLineMessage)
     EXPECT_TRUE(line.GetError().contains(QStringLiteral("--bogus")));
 }
 
-TEST(CommandLine, HelpIsNotAnError)
+TEST(CommandLine, HelpAndVersionAreNotErrors)
 {
     CCommandLine line;
     EXPECT_TRUE(line.Parse({"--help"}));
     EXPECT_TRUE(line.WantsHelp());
+    EXPECT_FALSE(line.WantsVersion());
+    EXPECT_TRUE(line.Parse({"--version"}));
+    EXPECT_TRUE(line.WantsVersion());
+    EXPECT_FALSE(line.WantsHelp());
+    EXPECT_FALSE(line.Parse({"--version=1"}));
 }
 
 } // namespace
