@@ -179,16 +179,7 @@ void CClientLink::HandleQueued()
 
 bool CClientLink::WriteFrame(uint32_t kind, int64_t code, int64_t value)
 {
-    CClientLinkFrame frame;
-    frame.kind = kind;
-    frame.code = code;
-    frame.value = value;
-    uint8_t bytes[CClientLinkFrame::SIZE];
-    frame.Encode(bytes);
-    if (m_pSocket->write(reinterpret_cast<const char*>(bytes), CClientLinkFrame::SIZE) != CClientLinkFrame::SIZE)
-        return false;
-    m_pSocket->flush();
-    return true;
+    return CClientLinkFrame::Write(*m_pSocket, kind, code, value);
 }
 
 bool CClientLink::Exchange(int code, int64_t value, const QDeadlineTimer& deadline, int64_t& answer)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDir>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QString>
 
@@ -75,6 +76,21 @@ struct CClientLinkFrame
         frame.code = int64_t(get(8));
         frame.value = int64_t(get(8));
         return frame;
+    }
+
+    // Sends one frame on the socket; false when it could not all be queued.
+    static bool Write(QLocalSocket& socket, uint32_t kind, int64_t code, int64_t value)
+    {
+        CClientLinkFrame frame;
+        frame.kind = kind;
+        frame.code = code;
+        frame.value = value;
+        uint8_t bytes[SIZE];
+        frame.Encode(bytes);
+        if (socket.write(reinterpret_cast<const char*>(bytes), SIZE) != SIZE)
+            return false;
+        socket.flush();
+        return true;
     }
 };
 

@@ -95,20 +95,8 @@ private:
                 break;
             }
             std::fflush(stdout);
-            Write(socket, CClientLinkFrame::ANSWER, frame.code, 0);
+            CClientLinkFrame::Write(*socket, CClientLinkFrame::ANSWER, frame.code, 0);
         }
-    }
-
-    static void Write(QLocalSocket* socket, uint32_t kind, int64_t code, int64_t value)
-    {
-        CClientLinkFrame frame;
-        frame.kind = kind;
-        frame.code = code;
-        frame.value = value;
-        uint8_t bytes[CClientLinkFrame::SIZE];
-        frame.Encode(bytes);
-        socket->write(reinterpret_cast<const char*>(bytes), CClientLinkFrame::SIZE);
-        socket->flush();
     }
 
     void OnInput()
@@ -144,7 +132,7 @@ private:
                                          std::to_string(y) + " not sent", 0);
             return;
         }
-        Write(m_pMap, CClientLinkFrame::MESSAGE, CLIENT_LINK_POSITION, PackClientPosition(x, y));
+        CClientLinkFrame::Write(*m_pMap, CClientLinkFrame::MESSAGE, CLIENT_LINK_POSITION, PackClientPosition(x, y));
     }
 
     QLocalServer m_Server;
