@@ -1,5 +1,6 @@
 // Any bytes as a world script: the load never crashes, every object kept lies on the map in the
-// sector of its position, in the list its id chooses, and no contained item outlives the load.
+// sector of its position, in the list its id chooses, and no contained item outlives the load;
+// what the load dropped is recorded in file order, each object for a reason it has.
 #include "foundation/ceventlog.h"
 #include "silentlog.h"
 #include "world/cobjbase.h"
@@ -43,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < SECTOR_QTY; ++i) {
         CheckList(g_World.GetSector(i).m_Items, i, true);
         CheckList(g_World.GetSector(i).m_Chars, i, false);
+    }
+    int line = 0;
+    for (const CDroppedObject& dropped : g_World.GetDroppedObjects()) {
+        bool reasonHeld = dropped.reason == CDroppedObject::OFF_MAP
+                              ? !dropped.point.IsValid()
+                              : !dropped.isChar && dropped.container != UID_UNSET;
+        if (!reasonHeld || dropped.line < line)
+            std::abort();
+        line = dropped.line;
     }
     return 0;
 }

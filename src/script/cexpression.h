@@ -39,13 +39,14 @@ public:
     int RandomBelow(int n);
     // GetVal of the script's arguments; the arguments position moves past the expression.
     int ReadArgNumber(CScript& script);
+    // A text that is one number up to its end (a leading 0 meaning hexadecimal): its value as
+    // GetVal gives it, the cursor at the end, and true. False, nothing moved, for any other text.
+    static bool ReadWholeNumber(char*& cursor, int& value);
 
     // Names used in expressions.
     CVarDefArray m_varDefs;
 
 private:
-    // A text that is one number up to its end: its value, the cursor at the end, and true.
-    bool ReadWholeNumber(char*& cursor, int& value);
     int ReadDecimal(char*& cursor);
     int ReadHexadecimal(char*& cursor);
     int ReadFunctionCall(int function, char*& cursor);

@@ -558,8 +558,32 @@ void CWorldModel::ClearWorldObjects()
         m_Sectors[i].m_Chars.DeleteAll();
     }
     m_PlacedObjects.clear();
+    m_DroppedObjects.clear();
     CRecordPool::Trim();
 }
+
+namespace {
+
+// What names an object as a container: the low 28 bits of its serial and the item bit.
+uint32_t SerialKey(uint32_t serial)
+{
+    return serial & (UID_ITEM | 0x0FFFFFFF);
+}
+
+CDroppedObject MakeDropped(CDroppedObject::Reason reason, const CObjBase& object, bool isChar, int line)
+{
+    CDroppedObject dropped;
+    dropped.reason = reason;
+    dropped.isChar = isChar;
+    dropped.id = object.GetID();
+    dropped.uid = object.GetUID();
+    dropped.point = object.GetTopPoint();
+    dropped.name = object.GetName();
+    dropped.line = line;
+    return dropped;
+}
+
+} // namespace
 
 bool CWorldModel::LoadWorldScript(const char* path)
 {
@@ -570,25 +594,31 @@ bool CWorldModel::LoadWorldScript(const char* path)
         return false;
     }
 
+    std::vector<CContainedItem> contained;
     while (script.SeekNextSection()) {
         ReportProgress(script);
         const char* name = script.GetKey();
         bool isChar = CompareNoCase(name, "WORLDCHAR") == 0;
         if (!isChar && CompareNoCase(name, "WORLDITEM") != 0)
             continue;
+        const int line = script.GetLineNumber();
         char* args = script.GetArgs();
         auto id = static_cast<uint16_t>(g_Exp.GetVal(args));
         CObjBase* object = isChar ? static_cast<CObjBase*>(new CChar(id)) : new CItem(id);
         object->LoadSection(script);
-        if (object->GetParent() != nullptr)
-            continue; // in a container
+        if (object->GetParent() != nullptr) { // in a container
+            contained.push_back({static_cast<const CItem*>(object), line});
+            continue;
+        }
         if (object->GetTopPoint().IsValid()) {
             object->PlaceInSector();
             m_PlacedObjects.push_back(object);
         } else {
+            m_DroppedObjects.push_back(MakeDropped(CDroppedObject::OFF_MAP, *object, isChar, line));
             delete object;
         }
     }
+    FindMissingContainers(contained);
     m_ObjContained.DeleteAll();
     Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });
 
@@ -598,6 +628,48 @@ bool CWorldModel::LoadWorldScript(const char* path)
         Notify([](CWorldObserver& o) { o.OnStatusText("World Load Fail (No EOF)"); });
     Notify([endedAtEOF](CWorldObserver& o) { o.OnWorldScriptLoaded(endedAtEOF); });
     return endedAtEOF;
+}
+
+void CWorldModel::FindMissingContainers(const std::vector<CContainedItem>& contained)
+{
+    // The containers named, each once; every object read then marks the one it is. A container
+    // off the map counts as read: it is reported itself.
+    std::vector<uint32_t> named;
+    for (const CContainedItem& entry : contained) {
+        if (entry.item->GetContainer() != UID_UNSET)
+            named.push_back(SerialKey(entry.item->GetContainer()));
+    }
+    if (named.empty())
+        return;
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    std::vector<bool> read(named.size());
+    auto indexOf = [&](uint32_t serial) {
+        return size_t(std::lower_bound(named.begin(), named.end(), SerialKey(serial)) - named.begin());
+    };
+    auto mark = [&](uint32_t uid) {
+        size_t index = indexOf(uid);
+        if (uid != UID_UNSET && index < named.size() && named[index] == SerialKey(uid))
+            read[index] = true;
+    };
+    for (const CGObListRec* placed : m_PlacedObjects)
+        mark(static_cast<const CObjBaseTemplate*>(placed)->GetUID());
+    for (const CContainedItem& entry : contained)
+        mark(entry.item->GetUID());
+    for (const CDroppedObject& dropped : m_DroppedObjects)
+        mark(dropped.uid);
+
+    for (const CContainedItem& entry : contained) {
+        uint32_t container = entry.item->GetContainer();
+        if (container == UID_UNSET || read[indexOf(container)])
+            continue;
+        CDroppedObject dropped = MakeDropped(CDroppedObject::CONTAINER_MISSING, *entry.item, false, entry.line);
+        dropped.container = container;
+        m_DroppedObjects.push_back(std::move(dropped));
+    }
+    // In file order, the objects off the map among them.
+    std::stable_sort(m_DroppedObjects.begin(), m_DroppedObjects.end(),
+                     [](const CDroppedObject& a, const CDroppedObject& b) { return a.line < b.line; });
 }
 
 bool CWorldModel::SaveWorldScript(const char*) const

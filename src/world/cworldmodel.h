@@ -8,6 +8,7 @@
 #include "foundation/cgobarray.h"
 #include "foundation/cgoblist.h"
 #include "foundation/mapconst.h"
+#include "world/cdroppedobject.h"
 #include "world/cmoongate.h"
 #include "world/cregiongrouplist.h"
 #include "world/cregionlabel.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class CItem;
 class CLocationLabel;
 class CScript;
 
@@ -64,6 +66,9 @@ public:
     bool LoadWorldScript(const char* path);
     // World scripts are never written: false, nothing written.
     bool SaveWorldScript(const char* path) const;
+    // What the last world script load did not keep (off the map, in a missing container), in
+    // file order; emptied with the objects.
+    const std::vector<CDroppedObject>& GetDroppedObjects() const { return m_DroppedObjects; }
 
     // Document operations. Each sets MapChanged when it changed the map and tells the observers.
     // A region from the selection's two corners, "New Room" or "New Area"; null (nothing
@@ -113,12 +118,21 @@ private:
     // The text before the first section, without the banner of an earlier save.
     void TakePreamble(CScript& script);
     void ReportProgress(CScript& script);
+    // A contained item of the world script and the line of its section.
+    struct CContainedItem
+    {
+        const CItem* item;
+        int line;
+    };
+    // Records the contained items whose container is no object of the script.
+    void FindMissingContainers(const std::vector<CContainedItem>& contained);
 
     // Declared first so that they outlive everything that refers to them on destruction.
     std::vector<CObserverEntry> m_Observers;
     std::unique_ptr<CWorldSector[]> m_Sectors;
     CRegionRectsIndex m_LinkedRegions;
     std::vector<CGObListRec*> m_PlacedObjects; // the objects in the sectors' lists, in the order read
+    std::vector<CDroppedObject> m_DroppedObjects;
 
     // The text of the map script around its records, written back in its places.
     CGObArray<CScriptSectionUnk*> m_ListSections; // moongate and teleporter sections, in read order

@@ -129,3 +129,73 @@ TEST_F(WorldScript, ClearingDeletesEveryObjectAlsoOnePlacedBesideTheLoad)
         EXPECT_EQ(HeadOf(g_World.GetSector(0).m_Chars)->GetID(), 5);
     }
 }
+
+TEST_F(WorldScript, TheLoadRecordsWhatItDropsAndNothingElse)
+{
+    // The comments give each section's line.
+    ASSERT_TRUE(LoadWorld("[WORLDITEM 0e75]\nSERIAL=040000001\nNAME=backpack\nP=10,10\n"  // 1: placed
+                          "[WORLDITEM 0eed]\nSERIAL=040000002\nCONT=040000001\nP=50,60\n" // 5: in the pack
+                          "[WORLDITEM 0eed]\nSERIAL=040000003\nCONT=040000099\nNAME=lost coin\n" // 9
+                          "[WORLDCHAR 0190]\nSERIAL=05\nNAME=Far\nP=7000,100\n"  // 13: off the map
+                          "[WORLDITEM 0e76]\nCONT=05\nSERIAL=040000006\n"        // 17: on Far, CONT first
+                          "[WORLDITEM 0e77]\nSERIAL=040000007\nCONT=040000002\n" // 20: in a contained one
+                          "[WORLDITEM 0e78]\nSERIAL=040000008\nCONT=5+0\n"       // 23: not a plain number
+                          "[WORLDITEM 0e79]\nSERIAL=040000009\n"                 // 26: no position
+                          "[WORLDITEM 0e7a]\nSERIAL=040000010\nCONT=0400000ab\n" // 28
+                          "[EOF]\n"));
+    EXPECT_EQ(g_World.GetItemCount(), 1);
+    EXPECT_EQ(g_World.GetCharCount(), 0);
+    EXPECT_EQ(m_log.GetCount(), 0) << "reading a container logs nothing: " << m_log.GetAllText();
+    const std::vector<CDroppedObject>& dropped = g_World.GetDroppedObjects();
+    ASSERT_EQ(dropped.size(), 4u);
+    EXPECT_EQ(dropped[0].reason, CDroppedObject::CONTAINER_MISSING);
+    EXPECT_EQ(dropped[0].line, 9);
+    EXPECT_EQ(dropped[0].uid, 0xC0000003u);
+    EXPECT_EQ(dropped[0].container, 0x40000099u);
+    EXPECT_EQ(dropped[0].name, "lost coin");
+    EXPECT_EQ(dropped[0].id, 0x0EED);
+    EXPECT_FALSE(dropped[0].isChar);
+    EXPECT_EQ(dropped[1].reason, CDroppedObject::OFF_MAP);
+    EXPECT_EQ(dropped[1].line, 13);
+    EXPECT_TRUE(dropped[1].isChar);
+    EXPECT_EQ(dropped[1].uid, 0x80000005u);
+    EXPECT_EQ(dropped[1].point, CPointMap(7000, 100));
+    EXPECT_EQ(dropped[2].reason, CDroppedObject::OFF_MAP);
+    EXPECT_EQ(dropped[2].line, 26);
+    EXPECT_EQ(dropped[2].point.x, -1);
+    EXPECT_EQ(dropped[3].reason, CDroppedObject::CONTAINER_MISSING);
+    EXPECT_EQ(dropped[3].line, 28);
+    EXPECT_EQ(dropped[3].container, 0x400000ABu);
+
+    g_World.ClearWorldObjects();
+    EXPECT_TRUE(g_World.GetDroppedObjects().empty());
+    ASSERT_TRUE(
+        LoadWorld("[WORLDCHAR 1]\nSERIAL=1\nP=5,5\n[WORLDITEM 2]\nSERIAL=040000002\nCONT=01\n[EOF]\n"));
+    EXPECT_TRUE(g_World.GetDroppedObjects().empty()) << "an item on a character that was read";
+}
+
+TEST_F(WorldScript, AContainerIsNamedByItsSerialAndItsItemBit)
+{
+    // A character and an item may share the low bits of their serials: the item bit tells them apart.
+    struct Case
+    {
+        const char* container;
+        const char* cont;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"[WORLDCHAR 1]\nSERIAL=07\nP=5,5\n", "07", false},
+        {"[WORLDCHAR 1]\nSERIAL=07\nP=5,5\n", "040000007", true},
+        {"[WORLDITEM 1]\nSERIAL=040000007\nP=5,5\n", "040000007", false},
+        {"[WORLDITEM 1]\nSERIAL=07\nP=5,5\n", "040000007", false}, // an item's id has the bit anyway
+        {"[WORLDITEM 1]\nSERIAL=040000007\nP=5,5\n", "07", true},
+        {"[WORLDITEM 1]\nSERIAL=0c0000007\nP=5,5\n", "0c0000007", false},
+        {"[WORLDITEM 1]\nP=5,5\n", "0ffffffff", false}, // no container named, nothing to miss
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadWorld(std::string(c.container) + "[WORLDITEM 2]\nSERIAL=040000010\nCONT=" + c.cont +
+                              "\n[EOF]\n"));
+        EXPECT_EQ(g_World.GetDroppedObjects().size(), c.missing ? 1u : 0u)
+            << c.container << " CONT=" << c.cont;
+    }
+}
