@@ -66,6 +66,7 @@ void CProblemsDock::Clear()
     m_pList->clear();
     m_RecordRows.clear();
     m_OtherRows.clear();
+    m_WorldRows.clear();
     m_PendingRegions.clear();
     m_PendingTeleports.clear();
 }
@@ -96,8 +97,23 @@ void CProblemsDock::CheckAll()
         m_Checker.CheckLocation(*location, problems);
     for (const CProblem& problem : problems)
         m_OtherRows.push_back(AddRow(problem));
+    AddWorldRows();
     m_pList->setUpdatesEnabled(true);
     UpdateCount();
+}
+
+void CProblemsDock::AddWorldRows()
+{
+    std::vector<CProblem> problems;
+    m_Checker.CheckWorldObjects(problems);
+    for (const CProblem& problem : problems)
+        m_WorldRows.push_back(AddRow(problem));
+}
+
+void CProblemsDock::RemoveWorldRows()
+{
+    qDeleteAll(m_WorldRows);
+    m_WorldRows.clear();
 }
 
 QTreeWidgetItem* CProblemsDock::AddRow(const CProblem& problem)
@@ -237,6 +253,19 @@ void CProblemsDock::OnMapScriptClearing()
 void CProblemsDock::OnMapScriptLoaded(bool /*opened*/)
 {
     CheckAll();
+}
+
+void CProblemsDock::OnWorldObjectsClearing()
+{
+    RemoveWorldRows();
+    UpdateCount();
+}
+
+void CProblemsDock::OnWorldScriptLoaded(bool /*ok*/)
+{
+    RemoveWorldRows();
+    AddWorldRows();
+    UpdateCount();
 }
 
 void CProblemsDock::OnRegionCreated(CRegionLabel& region)

@@ -1,5 +1,5 @@
 // The "Problems" window: what is wrong in the map script, one row a problem, filled after a load
-// and kept current after every edit. An edit re-checks only the records it can affect: the world
+// and kept current after every edit; with a world script loaded, also the objects its load dropped. An edit re-checks only the records it can affect: the world
 // tells of it, the records are gathered at once (a record being deleted is still there to ask)
 // and checked when the program next waits. A double click centres the view on the problem and
 // selects its region or teleporter. The count stands in the status bar, shown or not.
@@ -42,6 +42,8 @@ public:
 
     void OnMapScriptClearing() override;
     void OnMapScriptLoaded(bool opened) override;
+    void OnWorldObjectsClearing() override;
+    void OnWorldScriptLoaded(bool ok) override;
     void OnRegionCreated(CRegionLabel& region) override;
     void OnRegionDeleting(CRegionLabel& region) override;
     void OnRegionChanged(CRegionLabel& region) override;
@@ -58,6 +60,8 @@ private:
     // Replaces the rows of a record by those of `problems`.
     void SetRows(const void* record, const std::vector<CProblem>& problems);
     QTreeWidgetItem* AddRow(const CProblem& problem);
+    void AddWorldRows();
+    void RemoveWorldRows();
     void UpdateCount();
     void GoTo(QTreeWidgetItem* item);
 
@@ -70,6 +74,8 @@ private:
     std::unordered_map<const void*, std::vector<QTreeWidgetItem*>> m_RecordRows;
     // The rows of refused teleporter lines, moongates and locations: made on a load only.
     std::vector<QTreeWidgetItem*> m_OtherRows;
+    // The rows of the world script's dropped objects: made on its load.
+    std::vector<QTreeWidgetItem*> m_WorldRows;
     std::set<const CRegionLabel*> m_PendingRegions;
     std::set<const CTeleport*> m_PendingTeleports;
     bool m_bFlushScheduled = false;

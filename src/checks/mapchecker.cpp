@@ -9,6 +9,7 @@
 #include "foundation/textutil.h"
 #include "world/clocationlabel.h"
 #include "world/cmoongate.h"
+#include "world/cobjbasetemplate.h"
 #include "world/cregiongroup.h"
 #include "world/cregionlabel.h"
 #include "world/cregiontext.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -259,6 +261,7 @@ std::vector<CProblem> CMapChecker::CheckAll()
         CheckMoonGate(*gate, problems);
     for (const CLocationLabel* location = m_world.GetLocationHead(); location; location = location->GetNext())
         CheckLocation(*location, problems);
+    CheckWorldObjects(problems);
     return problems;
 }
 
@@ -508,6 +511,50 @@ void CMapChecker::CheckLocation(const CLocationLabel& location, std::vector<CPro
     if (!location.GetDescription().IsEmpty() && found != m_locationNames.end() && found->second > 1)
         make(ProblemSeverity::Warning, "location-name-duplicate",
              std::to_string(found->second) + " locations are named " + Quoted(location.GetDescription()));
+}
+
+namespace {
+
+// A serial as the world script writes it: hexadecimal with a leading 0, the item bit kept.
+std::string SerialText(uint32_t serial)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0%x", serial & (UID_ITEM | 0x0FFFFFFF));
+    return text;
+}
+
+} // namespace
+
+void CMapChecker::CheckWorldObjects(std::vector<CProblem>& out) const
+{
+    for (const CDroppedObject& dropped : m_world.GetDroppedObjects()) {
+        std::string what = dropped.isChar ? "character" : "item";
+        what += dropped.uid == UID_UNSET ? " without a serial" : " " + SerialText(dropped.uid);
+        if (!dropped.name.empty())
+            what += " " + Quoted(dropped.name.c_str());
+        CProblem problem;
+        problem.severity = ProblemSeverity::Error;
+        problem.subject = ProblemSubject::WorldObject;
+        problem.line = dropped.line;
+        char section[32];
+        std::snprintf(section, sizeof section, "%s 0%x", dropped.isChar ? "WORLDCHAR" : "WORLDITEM",
+                      unsigned(dropped.id));
+        problem.section = section;
+        // The place an object has not is no place to go: none is given.
+        if (dropped.reason == CDroppedObject::OFF_MAP) {
+            problem.kind = "object-off-map";
+            const CPointMap& point = dropped.point;
+            problem.message = what + (point.x == -1 && point.y == -1
+                                          ? " has no position and is not placed"
+                                          : std::string(" lies off the map at ") + point.FormatText() +
+                                                " and is not placed");
+        } else {
+            problem.kind = "container-missing";
+            problem.message = what + " lies in container " + SerialText(dropped.container) +
+                              ", which is no item or character of the world script";
+        }
+        out.push_back(std::move(problem));
+    }
 }
 
 uint64_t CMapChecker::GetItemFlags(uint16_t id) const

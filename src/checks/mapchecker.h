@@ -1,7 +1,8 @@
 // Finds what is wrong in the map script the world holds, before the server meets it: regions that
 // conflict or cannot be used, teleporters that lead nowhere, in circles or onto cells where
-// nothing can stand, moongates and locations off the map or in water, duplicate names. The world
-// is only read. With the client files open, cells are judged by their terrain and statics.
+// nothing can stand, moongates and locations off the map or in water, duplicate names; and the
+// items and characters of the world script its load dropped (off the map, in a missing container).
+// The world is only read. With the client files open, cells are judged by their terrain and statics.
 #pragma once
 
 #include "checks/problem.h"
@@ -24,7 +25,7 @@ public:
     explicit CMapChecker(const CWorldModel& world, bool useClientFiles = false);
 
     // Every problem of the map script, regions first (in list order), then teleporters (by
-    // sector), moongates and locations.
+    // sector), moongates and locations; last those of the world script.
     std::vector<CProblem> CheckAll();
 
     // The problems of one record alone and against the others (conflicts, duplicates, chains).
@@ -35,6 +36,8 @@ public:
     void CheckLocation(const CLocationLabel& location, std::vector<CProblem>& out) const;
     // The lines of teleporter sections the program could not take.
     void CheckRefusedTeleportLines(std::vector<CProblem>& out) const;
+    // The objects the last world script load dropped, in file order.
+    void CheckWorldObjects(std::vector<CProblem>& out) const;
     void PrepareIndexes();
 
     // An edit's re-check, without the whole map: the records whose problems an edit of `region`

@@ -1,5 +1,5 @@
-// One thing wrong in a map script: how bad it is, what kind of thing, where on the map, and which
-// record of the script it is about.
+// One thing wrong in a map script or a world script: how bad it is, what kind of thing, where on
+// the map, and which record of the script it is about.
 #pragma once
 
 #include "foundation/cpointmap.h"
@@ -19,6 +19,7 @@ enum class ProblemSubject
     Teleport,
     MoonGate,
     Location,
+    WorldObject, // an item or character the world script load dropped: no object to select
 };
 
 struct CProblem
@@ -30,7 +31,7 @@ struct CProblem
     std::string section; // the record: "AREA Britain", "TELEPORTERS"
     int line = -1;       // its line in the script, from 1 (-1 when not known)
     ProblemSubject subject = ProblemSubject::Region;
-    const void* object = nullptr; // the region, teleporter, moongate or location
+    const void* object = nullptr; // the region, teleporter, moongate or location (null for a world object)
 
     // "error" or "warning".
     const char* GetSeverityText() const { return severity == ProblemSeverity::Error ? "error" : "warning"; }

@@ -2,8 +2,9 @@
 // loads the map script as the program does and prints what is wrong in it, one problem a line (or
 // CSV rows, or a JSON array) on standard output, and a summary line counting them by kind on
 // standard error. With the client folder, destinations, moongates and locations are judged by the
-// terrain and statics under them. Exit code 1 when any problem is an error, 0 otherwise, 2 for bad
-// arguments or a script that cannot be opened.
+// terrain and statics under them. With the world script, the items and characters it holds off the
+// map or in containers that are none of its objects are listed too. Exit code 1 when any problem
+// is an error, 0 otherwise, 2 for bad arguments or a script that cannot be opened.
 #include "checks/mapchecker.h"
 #include "checks/problemreport.h"
 #include "cli/arguments.h"

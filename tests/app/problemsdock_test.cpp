@@ -145,3 +145,30 @@ TEST_F(ProblemsDockTest, ADoubleClickCentresTheViewOnTheProblemAndSelectsItsReco
     EXPECT_EQ(selectedTeleport, g_World.FindTeleport(CPointMap(1300, 1300)));
     ASSERT_NE(selectedTeleport, nullptr);
 }
+
+TEST_F(ProblemsDockTest, AWorldScriptAddsTheObjectsItsLoadDroppedUntilItsObjectsGo)
+{
+    const QString world = WriteMapScript("talmorworld.scp", "[WORLDITEM 0eed]\nSERIAL=040000002\nCONT=040000001\n"
+                                                            "[WORLDCHAR 0190]\nSERIAL=03\nP=100,100\n[EOF]\n");
+    ASSERT_TRUE(g_World.LoadWorldScript(world.toLocal8Bit().constData()));
+    EXPECT_EQ(Kinds(), QStringList({"container-missing", "moongate-name-duplicate", "moongate-name-duplicate",
+                                    "teleport-loop"}));
+    EXPECT_EQ(m_dock->GetCountText(), "Problems: 4 (2 errors)");
+    QTreeWidgetItem* missing = Row("container-missing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->text(2), QString()) << "no place on the map";
+    EXPECT_EQ(missing->text(4).toStdString(), "WORLDITEM 0eed");
+    EXPECT_EQ(missing->text(5).toStdString(), "1");
+    const CPointMap centre = App().GetView()->GetCenter();
+    emit m_dock->GetList().itemDoubleClicked(missing, 0);
+    EXPECT_EQ(App().GetView()->GetCenter(), centre) << "nowhere to go";
+
+    // A map script load checks everything afresh, the world script's objects too.
+    ASSERT_TRUE(g_World.LoadMapScript(WriteMapScript("clean.scp", "[AREA A]\nRECT=0,0,9,9\nP=5,5\n[EOF]\n")
+                                          .toLocal8Bit()
+                                          .constData()));
+    EXPECT_EQ(Kinds(), QStringList({"container-missing"}));
+    g_World.ClearWorldObjects();
+    EXPECT_EQ(Kinds(), QStringList());
+    EXPECT_EQ(m_dock->GetCountText(), "No problems");
+}

@@ -68,6 +68,30 @@ TEST(LintCommand, AnErrorGivesExitCode1AndTheClientFolderJudgesDestinations)
                           "(section 'TELEPORTERS', line 2)\n");
 }
 
+TEST(LintCommand, TheWorldScriptAddsItsDroppedObjects)
+{
+    CTempDir dir;
+    std::string map = dir.WriteFile("map.scp", "[AREA Town]\nRECT=100,100,200,200\nP=150,150,0\n");
+    std::string world = dir.WriteFile("world.scp", "[WORLDITEM 0e40]\nSERIAL=040000001\nP=150,150\n"
+                                                   "[WORLDITEM 0eed]\nSERIAL=040000002\nCONT=040000001\n"
+                                                   "[WORLDITEM 0eed]\nSERIAL=040000003\nCONT=040000009\n"
+                                                   "[WORLDCHAR 0190]\nSERIAL=04\nP=6200,10\n[EOF]\n");
+    EXPECT_EQ(RunTool({"lint", map}).exitCode, 0);
+    CToolResult linted = RunTool({"lint", map, "--world", world});
+    EXPECT_EQ(linted.exitCode, 1) << linted.err;
+    EXPECT_EQ(linted.out, "error container-missing: item 040000003 lies in container 040000009, which is no item or "
+                          "character of the world script (section 'WORLDITEM 0eed', line 7)\n"
+                          "error object-off-map: character 04 lies off the map at 6200,10 and is not placed "
+                          "(section 'WORLDCHAR 0190', line 10)\n");
+    EXPECT_EQ(linted.err, "2 problems (2 errors, 0 warnings): 1 x container-missing, 1 x object-off-map\n");
+
+    std::string clean = dir.WriteFile("clean.scp", "[WORLDITEM 0e40]\nSERIAL=040000001\nP=150,150\n"
+                                                   "[WORLDITEM 0eed]\nSERIAL=040000002\nCONT=040000001\n[EOF]\n");
+    CToolResult none = RunTool({"lint", map, "--world", clean});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.err, "no problems\n");
+}
+
 TEST(LintCommand, BadArgumentsAndFilesGiveExitCode2)
 {
     CTempDir dir;
