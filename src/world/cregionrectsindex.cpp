@@ -59,30 +59,74 @@ uint64_t CRegionRectsIndex::KeyOf(const CRegionBase& region)
     return Mix(sum + uint64_t(count)) | 1;
 }
 
+void CRegionRectsIndex::Clear()
+{
+    std::fill(m_slots.begin(), m_slots.end(), CEntry{});
+    m_count = 0;
+    m_irregular = 0;
+}
+
+void CRegionRectsIndex::Grow()
+{
+    std::vector<CEntry> old(std::max<size_t>(m_slots.size() * 2, 64));
+    old.swap(m_slots);
+    m_count = 0;
+    m_irregular = 0;
+    for (const CEntry& entry : old) {
+        if (entry.key != NOT_HELD)
+            Add(entry.region, entry.key);
+    }
+}
+
 void CRegionRectsIndex::Add(CRegionBase* region, uint64_t key)
 {
-    m_byKey.emplace(key, region);
+    if ((m_count + 1) * 2 > m_slots.size())
+        Grow();
+    size_t mask = m_slots.size() - 1;
+    size_t slot = HomeOf(key);
+    while (m_slots[slot].key != NOT_HELD)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = {key, region};
+    ++m_count;
     m_irregular += key == IRREGULAR;
 }
 
 void CRegionRectsIndex::Remove(const CRegionBase* region, uint64_t key)
 {
-    auto [first, last] = m_byKey.equal_range(key);
-    for (auto entry = first; entry != last; ++entry) {
-        if (entry->second == region) {
-            m_byKey.erase(entry);
-            m_irregular -= key == IRREGULAR;
-            return;
+    if (m_slots.empty())
+        return;
+    size_t mask = m_slots.size() - 1;
+    size_t slot = HomeOf(key);
+    for (; m_slots[slot].key != NOT_HELD; slot = (slot + 1) & mask) {
+        if (m_slots[slot].key == key && m_slots[slot].region == region)
+            break;
+    }
+    if (m_slots[slot].key == NOT_HELD)
+        return;
+    --m_count;
+    m_irregular -= key == IRREGULAR;
+    // The entries after the freed slot that could not have their home slot move back into it, so
+    // that every entry stays reachable from its home without a gap.
+    size_t free = slot;
+    for (size_t next = (free + 1) & mask; m_slots[next].key != NOT_HELD; next = (next + 1) & mask) {
+        size_t home = HomeOf(m_slots[next].key);
+        bool homeBetween = free <= next ? (free < home && home <= next) : (free < home || home <= next);
+        if (!homeBetween) {
+            m_slots[free] = m_slots[next];
+            free = next;
         }
     }
+    m_slots[free] = CEntry{};
 }
 
 CRegionBase* CRegionRectsIndex::FindIn(uint64_t key, const CRegionBase& region) const
 {
-    auto [first, last] = m_byKey.equal_range(key);
-    for (auto entry = first; entry != last; ++entry) {
-        CRegionBase* held = entry->second;
-        if (held != &region && held->SameRects(region) && held->SharesMapPlane(region))
+    if (m_slots.empty())
+        return nullptr;
+    size_t mask = m_slots.size() - 1;
+    for (size_t slot = HomeOf(key); m_slots[slot].key != NOT_HELD; slot = (slot + 1) & mask) {
+        CRegionBase* held = m_slots[slot].region;
+        if (m_slots[slot].key == key && held != &region && held->SameRects(region) && held->SharesMapPlane(region))
             return held;
     }
     return nullptr;

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 class CRegionBase;
 
@@ -26,19 +26,29 @@ public:
     void Add(CRegionBase* region, uint64_t key);
     // Nothing happens for a region not held under the key.
     void Remove(const CRegionBase* region, uint64_t key);
-    void Clear()
-    {
-        m_byKey.clear();
-        m_irregular = 0;
-    }
+    // Keeps the table's room for the next script.
+    void Clear();
 
     // A held region other than this one (of that key) with the same rectangles (SameRects of the
     // held one against this one) on a map plane this one shares; the first found, or none.
     CRegionBase* FindTwin(const CRegionBase& region, uint64_t key) const;
 
 private:
-    CRegionBase* FindIn(uint64_t key, const CRegionBase& region) const;
+    struct CEntry
+    {
+        uint64_t key = NOT_HELD; // NOT_HELD: a free slot
+        CRegionBase* region = nullptr;
+    };
 
-    std::unordered_multimap<uint64_t, CRegionBase*> m_byKey;
+    CRegionBase* FindIn(uint64_t key, const CRegionBase& region) const;
+    // Every key but IRREGULAR is odd: its lowest bit tells nothing.
+    size_t HomeOf(uint64_t key) const { return static_cast<size_t>((key >> 1) ^ (key >> 33)) & (m_slots.size() - 1); }
+    void Grow();
+
+    // Open addressing with linear probing: a lookup reads one run of neighbouring slots, where a
+    // table of linked nodes would follow a pointer to a node of its own for each region. The
+    // number of slots is a power of two, at least twice the number of entries.
+    std::vector<CEntry> m_slots;
+    size_t m_count = 0;
     size_t m_irregular = 0; // regions held under IRREGULAR
 };
