@@ -63,6 +63,10 @@ bool CTeleport::Detach()
 
 void CTeleport::SetName(const char* name)
 {
+    if (m_iReadSection >= 0 && !m_bReadNameKept) {
+        m_sReadName = m_sName;
+        m_bReadNameKept = true;
+    }
     m_sName = CMapScriptWriter::CleanText(name ? name : "");
 }
 
@@ -72,18 +76,19 @@ void CTeleport::SetReadPlace(int section, int line)
     m_iReadLine = line;
     m_ptReadSource = GetSource();
     m_ptReadDest = m_ptDst;
-    m_sReadName = m_sName;
+    m_bReadNameKept = false;
+    m_sReadName.Empty();
 }
 
 bool CTeleport::IsAsRead() const
 {
     return m_iReadSection >= 0 && GetSource() == m_ptReadSource && m_ptDst == m_ptReadDest &&
-           m_sName == m_sReadName;
+           m_sName == GetReadName();
 }
 
 bool CTeleport::WasReadAs(const CTeleport& other) const
 {
-    return other.GetSource() == m_ptReadSource && other.m_ptDst == m_ptReadDest && other.m_sName == m_sReadName;
+    return other.GetSource() == m_ptReadSource && other.m_ptDst == m_ptReadDest && other.m_sName == GetReadName();
 }
 
 bool CTeleport::SetSource(const CPointMap& point)

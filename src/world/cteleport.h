@@ -55,8 +55,11 @@ private:
     CPointMap m_ptDst;
     int m_iReadSection = -1;
     int m_iReadLine = -1;
-    // The teleporter as read, for a save.
+    // The teleporter as read, for a save. The name read is copied only when the name changes:
+    // until then it is the name itself, so that a load does not hold every name twice.
+    const CGString& GetReadName() const { return m_bReadNameKept ? m_sReadName : m_sName; }
     CPointMap m_ptReadSource;
     CPointMap m_ptReadDest;
+    bool m_bReadNameKept = false;
     CGString m_sReadName;
 };
