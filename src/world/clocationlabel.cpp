@@ -31,6 +31,7 @@ void CLocationLabel::ReadSection(CScript& script, int serial)
         LoadKey(script);
         m_pText->AddLine(script, CRecordText::PART_KEPT);
     }
+    m_pText->EndReading();
 }
 
 void CLocationLabel::WriteToScript(CMapScriptWriter& writer) const

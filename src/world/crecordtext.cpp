@@ -5,6 +5,7 @@
 #include "world/cmapscriptwriter.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -19,23 +20,68 @@ bool SameKey(std::string_view a, std::string_view b)
     return true;
 }
 
+// The text of the record being read grows here, and is copied at its size when the record ends:
+// a script holds records by the ten thousand, and a text grown in place would be reallocated
+// several times and keep up to half its room unused. A record begun while another one is being
+// read grows in its own text.
+struct CGathering
+{
+    const CRecordText* owner = nullptr;
+    CGString text;
+};
+thread_local CGathering s_gathering;
+
+// A gathered text this long is handed over rather than copied.
+constexpr int HAND_OVER_LENGTH = 4096;
+
 } // namespace
 
 CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial), m_iHeaderLine(script.GetLineNumber())
 {
+    if (s_gathering.owner == nullptr) {
+        s_gathering.owner = this;
+        s_gathering.text.Empty();
+    }
     // Most records have a few lines: room for them at once spares the growing steps.
     m_Lines.reserve(8);
     AppendComments(script);
-    m_iHeader = static_cast<uint32_t>(m_sText.GetLength());
+    m_iHeader = Length();
     Append(script.GetLineText());
-    m_iHeaderComment = static_cast<uint32_t>(m_sText.GetLength());
+    m_iHeaderComment = Length();
     Append(script.GetLineComment());
-    m_iHeaderEnd = static_cast<uint32_t>(m_sText.GetLength());
+    m_iHeaderEnd = Length();
+}
+
+CRecordText::~CRecordText()
+{
+    if (s_gathering.owner == this)
+        s_gathering.owner = nullptr;
+}
+
+void CRecordText::EndReading()
+{
+    if (s_gathering.owner != this)
+        return;
+    s_gathering.owner = nullptr;
+    if (s_gathering.text.GetLength() >= HAND_OVER_LENGTH)
+        std::swap(m_sText, s_gathering.text);
+    else
+        m_sText = s_gathering.text;
+}
+
+CGString& CRecordText::Building()
+{
+    return s_gathering.owner == this ? s_gathering.text : m_sText;
+}
+
+uint32_t CRecordText::Length()
+{
+    return static_cast<uint32_t>(Building().GetLength());
 }
 
 void CRecordText::Append(const CGString& text)
 {
-    m_sText += text;
+    Building() += text;
 }
 
 void CRecordText::AppendComments(CScript& script)
@@ -63,13 +109,13 @@ CGString CRecordText::WithoutBlankLines(const CGString& lines)
 void CRecordText::AddLine(CScript& script, int part)
 {
     CLine line;
-    line.start = static_cast<uint32_t>(m_sText.GetLength());
+    line.start = Length();
     AppendComments(script);
-    line.text = static_cast<uint32_t>(m_sText.GetLength());
+    line.text = Length();
     Append(script.GetLineText());
-    line.comment = static_cast<uint32_t>(m_sText.GetLength());
+    line.comment = Length();
     Append(script.GetLineComment());
-    line.end = static_cast<uint32_t>(m_sText.GetLength());
+    line.end = Length();
     line.part = part;
     line.number = script.GetLineNumber();
     m_Lines.push_back(line);

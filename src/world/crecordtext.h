@@ -58,9 +58,15 @@ public:
     // Starts the text at the section header the script stands on: the comment lines gathered
     // before it, the header line and its comment. `serial` is the record's place in the script.
     CRecordText(CScript& script, int serial);
+    ~CRecordText();
+    CRecordText(const CRecordText&) = delete;
+    CRecordText& operator=(const CRecordText&) = delete;
 
     // Adds the line the script answered last, with the comment lines gathered before it.
     void AddLine(CScript& script, int part);
+    // Ends the record's reading: its text is complete. The texts and comments of the lines are
+    // there only from then on (their counts and numbers all along).
+    void EndReading();
     // Lines read after the record's keys end (at the key "ON"): kept as read, after every key.
     void MarkTriggerStart() { m_iTrigger = static_cast<int>(m_Lines.size()); }
 
@@ -106,6 +112,9 @@ private:
     void WriteHeadComments(CMapScriptWriter& writer) const;
     void WriteAsRead(CMapScriptWriter& writer, const CLine& line) const;
     void WriteLines(CMapScriptWriter& writer, const CParts& parts) const;
+    // The text being added to: the record's own, or where it is gathered while it is read.
+    CGString& Building();
+    uint32_t Length();
     void Append(const CGString& text);
     void AppendComments(CScript& script);
 

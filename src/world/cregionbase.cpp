@@ -458,10 +458,9 @@ template <class Value> void AppendBytes(CGString& text, const Value& value)
 
 } // namespace
 
-CGString CRegionBase::GetPartValue(int part) const
+void CRegionBase::AppendPartValue(int part, CGString& value) const
 {
     // Raw bytes rather than formatted text: a save asks for every part of every region.
-    CGString value;
     switch (part) {
     case RP_HEADER:
         value += IsRoom() ? 'R' : 'A';
@@ -488,5 +487,4 @@ CGString CRegionBase::GetPartValue(int part) const
     default:
         break;
     }
-    return value;
 }

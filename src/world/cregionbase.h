@@ -100,7 +100,14 @@ protected:
     // Writes a part as it is now: "CLASS", "FLAGS", the "RECT" lines, "P" (or "MAPPLANE").
     virtual void WritePart(int part, CMapScriptWriter& writer) const;
     // The text that tells whether a part changed.
-    virtual CGString GetPartValue(int part) const;
+    CGString GetPartValue(int part) const
+    {
+        CGString value;
+        AppendPartValue(part, value);
+        return value;
+    }
+    // Appends that text, so that the texts of all parts can share one string.
+    virtual void AppendPartValue(int part, CGString& value) const;
     // The header "[AREA name]" or "[ROOM name]", and "NAME=name" when the name does not read back
     // from a header.
     void WriteHeader(CMapScriptWriter& writer, std::string_view comment = {}) const;

@@ -99,6 +99,7 @@ void CRegionLabel::ReadSection(CScript& script, int serial)
         // A RECT the region could not take stays as it was read.
         text.AddLine(script, part == RP_RECT && !taken ? RP_KEPT : part);
     }
+    text.EndReading();
 }
 
 void CRegionLabel::EndReading()
@@ -127,11 +128,12 @@ void CRegionLabel::WritePart(int part, CMapScriptWriter& writer) const
     }
 }
 
-CGString CRegionLabel::GetPartValue(int part) const
+void CRegionLabel::AppendPartValue(int part, CGString& value) const
 {
-    if (part == RP_GROUP)
-        return m_pGroup != nullptr ? m_pGroup->GetName() : CGString();
-    return CRegionWorld::GetPartValue(part);
+    if (part != RP_GROUP)
+        CRegionWorld::AppendPartValue(part, value);
+    else if (m_pGroup != nullptr)
+        value += m_pGroup->GetName();
 }
 
 void CRegionLabel::WriteToScript(CMapScriptWriter& writer) const

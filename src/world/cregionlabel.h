@@ -51,7 +51,7 @@ public:
 
 protected:
     void WritePart(int part, CMapScriptWriter& writer) const override;
-    CGString GetPartValue(int part) const override;
+    void AppendPartValue(int part, CGString& value) const override;
 
 private:
     friend class CRegionText;

@@ -13,11 +13,11 @@ public:
     bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
     {
         if (line.part != RP_EXTRA)
-            return m_region.GetPartValue(line.part) == m_read.m_parts[static_cast<size_t>(line.part)];
+            return m_read.IsPartAsRead(m_region, line.part);
         CGString now;
         bool held = m_region.GetExtraValue(text.GetKey(line), now);
-        const CGString* then = m_read.FindExtra(text.GetKey(line));
-        return held == (then != nullptr) && (!held || now == *then);
+        std::string_view then;
+        return held == m_read.FindExtra(text.GetKey(line), then) && (!held || now.View() == then);
     }
 
     void WritePart(const CRecordText& text, const CRecordText::CLine& line, int index, bool last,
@@ -43,7 +43,7 @@ public:
     void WriteNewParts(const CRecordText& text, CMapScriptWriter& writer) const override
     {
         for (int part : {RP_CLASS, RP_FLAGS, RP_RECT, RP_POINT, RP_DEFNAME, RP_GROUP}) {
-            if (!text.HasPart(part) && m_region.GetPartValue(part) != m_read.m_parts[static_cast<size_t>(part)])
+            if (!text.HasPart(part) && !m_read.IsPartAsRead(m_region, part))
                 m_region.WritePart(part, writer);
         }
         const CVarDefArray& keys = m_region.GetExtraKeys();
@@ -72,39 +72,70 @@ private:
 
 void CRegionText::Snapshot(const CRegionLabel& region)
 {
-    for (int part = RP_HEADER; part < RP_QTY; ++part)
-        m_parts[static_cast<size_t>(part)] = region.GetPartValue(part);
+    // One text for all parts, gathered where it can grow and then copied at its size: a script
+    // holds regions by the ten thousand.
+    static thread_local CGString gathered;
+    gathered.Empty();
+    m_partEnds[RP_KEPT] = 0;
+    for (int part = RP_HEADER; part < RP_QTY; ++part) {
+        region.AppendPartValue(part, gathered);
+        m_partEnds[static_cast<size_t>(part)] = static_cast<uint32_t>(gathered.GetLength());
+    }
     const CVarDefArray& keys = region.GetExtraKeys();
-    m_extras.clear();
-    for (int i = 0; i < keys.GetCount(); ++i)
-        m_extras.emplace_back(keys[i]->GetName(), keys[i]->GetValStr());
+    m_extraEnds.clear();
+    m_extraEnds.reserve(static_cast<size_t>(keys.GetCount()) * 2);
+    for (int i = 0; i < keys.GetCount(); ++i) {
+        gathered += keys[i]->GetName();
+        m_extraEnds.push_back(static_cast<uint32_t>(gathered.GetLength()));
+        gathered += keys[i]->GetValStr();
+        m_extraEnds.push_back(static_cast<uint32_t>(gathered.GetLength()));
+    }
+    m_read = gathered;
+}
+
+std::string_view CRegionText::GetReadPart(int part) const
+{
+    if (part <= RP_KEPT || part >= RP_QTY)
+        return {};
+    uint32_t start = m_partEnds[static_cast<size_t>(part - 1)];
+    return m_read.View().substr(start, m_partEnds[static_cast<size_t>(part)] - start);
+}
+
+bool CRegionText::IsPartAsRead(const CRegionLabel& region, int part) const
+{
+    return region.GetPartValue(part).View() == GetReadPart(part);
 }
 
 bool CRegionText::Matches(const CRegionLabel& region) const
 {
     for (int part = RP_HEADER; part < RP_QTY; ++part) {
-        if (region.GetPartValue(part) != m_parts[static_cast<size_t>(part)])
+        if (!IsPartAsRead(region, part))
             return false;
     }
     const CVarDefArray& keys = region.GetExtraKeys();
-    if (keys.GetCount() != static_cast<int>(m_extras.size()))
+    if (static_cast<size_t>(keys.GetCount()) * 2 != m_extraEnds.size())
         return false;
     for (int i = 0; i < keys.GetCount(); ++i) {
-        const CGString* then = FindExtra(keys[i]->GetName());
-        if (then == nullptr || *then != keys[i]->GetValStr())
+        std::string_view then;
+        if (!FindExtra(keys[i]->GetName(), then) || then != std::string_view(keys[i]->GetValStr()))
             return false;
     }
     return true;
 }
 
-const CGString* CRegionText::FindExtra(std::string_view key) const
+bool CRegionText::FindExtra(std::string_view key, std::string_view& value) const
 {
-    CGString name(key);
-    for (const auto& [extraKey, value] : m_extras) {
-        if (CompareNoCase(extraKey, name) == 0)
-            return &value;
+    uint32_t start = m_partEnds[RP_QTY - 1];
+    for (size_t i = 0; i + 1 < m_extraEnds.size(); i += 2) {
+        uint32_t keyEnd = m_extraEnds[i];
+        std::string_view held = m_read.View().substr(start, keyEnd - start);
+        if (held.size() == key.size() && CompareNoCase(CGString(held), CGString(key)) == 0) {
+            value = m_read.View().substr(keyEnd, m_extraEnds[i + 1] - keyEnd);
+            return true;
+        }
+        start = m_extraEnds[i + 1];
     }
-    return nullptr;
+    return false;
 }
 
 void CRegionText::Write(const CRegionLabel& region, CMapScriptWriter& writer) const

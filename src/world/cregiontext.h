@@ -9,7 +9,6 @@
 
 #include <array>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class CRegionLabel;
@@ -30,9 +29,16 @@ public:
 
 private:
     class CParts;
-    const CGString* FindExtra(std::string_view key) const;
+    // What the part held when read (nothing for the parts without a value of their own).
+    std::string_view GetReadPart(int part) const;
+    bool IsPartAsRead(const CRegionLabel& region, int part) const;
+    // The value of the extra key when read; false when the region did not hold it.
+    bool FindExtra(std::string_view key, std::string_view& value) const;
 
     CRecordText m_text;
-    std::array<CGString, RP_QTY> m_parts;
-    std::vector<std::pair<CGString, CGString>> m_extras;
+    // What the region held when read, in one text: each part from RP_HEADER on (m_partEnds), then
+    // the extra keys, name and value by turns (m_extraEnds).
+    CGString m_read;
+    std::array<uint32_t, RP_QTY> m_partEnds{};
+    std::vector<uint32_t> m_extraEnds;
 };

@@ -57,7 +57,10 @@ void CRegionWorld::WritePart(int part, CMapScriptWriter& writer) const
         writer.WriteKeyLine("DEFNAME", m_sDefName.View());
 }
 
-CGString CRegionWorld::GetPartValue(int part) const
+void CRegionWorld::AppendPartValue(int part, CGString& value) const
 {
-    return part == RP_DEFNAME ? m_sDefName : CRegionBase::GetPartValue(part);
+    if (part == RP_DEFNAME)
+        value += m_sDefName;
+    else
+        CRegionBase::AppendPartValue(part, value);
 }

@@ -25,7 +25,7 @@ public:
 
 protected:
     void WritePart(int part, CMapScriptWriter& writer) const override;
-    CGString GetPartValue(int part) const override;
+    void AppendPartValue(int part, CGString& value) const override;
 
 private:
     CGString m_sDefName;

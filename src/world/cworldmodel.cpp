@@ -285,6 +285,7 @@ bool CWorldModel::LoadMapScript(const char* path)
                 m_MoonGates.Add(CMoonGate::FromLine(script.GetKey()));
                 held->GetText().AddLine(script, CRecordText::PART_KEPT);
             }
+            held->GetText().EndReading();
             m_ListSections.Add(held);
             break;
         }
@@ -300,6 +301,7 @@ bool CWorldModel::LoadMapScript(const char* path)
                     delete teleport; // its line is kept as read
                 held->GetText().AddLine(script, linked ? CRecordText::PART_OWN : CRecordText::PART_KEPT);
             }
+            held->GetText().EndReading();
             m_ListSections.Add(held);
             break;
         }
@@ -307,6 +309,7 @@ bool CWorldModel::LoadMapScript(const char* path)
             auto* held = new CScriptSectionUnk(script, serial);
             while (script.ReadKeyLine())
                 held->GetText().AddLine(script, CRecordText::PART_KEPT);
+            held->GetText().EndReading();
             m_OtherSections.Add(held);
             break;
         }
