@@ -117,6 +117,15 @@ TEST_F(MapScriptKeeps, GoldenPairs)
          "\n[AREA A]\nRECT=10,10,20,20\n\n[MOONGATES]\n100,100=Gate\n\n[LOCATION 1]\nPOINT=1,1\n"
          "\n[AREA New Area]\nRECT=30,30,40,40\nP=35,35\n\n[EOF]\n",
          {}},
+        {"a teleporter renamed and named back is written as read again",
+         "\n[TELEPORTERS]\n10,10,0=20,20,0=Door\n11,11,0=21,21,0=Hall\n",
+         [] {
+             CTeleport* door = g_World.FindTeleport(CPointMap(10, 10));
+             door->SetName("Gate");
+             door->SetName("Door");
+             g_World.FindTeleport(CPointMap(11, 11))->SetName("Hall 2");
+         },
+         "\n[TELEPORTERS]\n10,10,0=20,20,0=Door\n11,11=21,21=Hall 2\n\n[MoonGates]\n\n[EOF]\n", {}},
         {"comments stay where they were when a rectangle changes",
          "// Shard map, kept by hand\nold notes\n"
          "\n// ---- Towns ----\n[AREA Britain] // the capital\n// two halves\nRECT=0,0,50,50 // west\n"
