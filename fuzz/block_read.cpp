@@ -1,6 +1,6 @@
 // The tile search's own block reads over arbitrary file contents must agree with the block
-// cache's loads, block by block (the short way over mapped files included); and the search's id
-// reading takes any text.
+// cache's loads, block by block (the short way over mapped files included), and its scan must find
+// what the cache's blocks hold; the search's id reading takes any text.
 #include "clientdata/clientfiles.h"
 #include "clientdata/mapblockcache.h"
 #include "clientdata/mapblockread.h"
@@ -16,16 +16,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 
-class CCountingSink : public CTileScanSink
+class CCollectingSink : public CTileScanSink
 {
 public:
-    void OnFinds(const CTileFind*, size_t count) override { finds += count; }
+    void OnFinds(const CTileFind* found, size_t count) override { finds.insert(finds.end(), found, found + count); }
     void OnProgress(int) override {}
-    size_t finds = 0;
+    std::vector<CTileFind> finds;
 };
 
 } // namespace
@@ -71,9 +72,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
     }
-    CCountingSink sink;
+    // The scan of the column finds what the blocks of the cache hold, in their order (the ids as
+    // 16-bit values, so a range may also run backwards and find nothing).
+    const uint16_t first = uint16_t(low);
+    const uint16_t last = uint16_t(high);
+    std::vector<CTileFind> want;
+    for (int n = 0; n < 75; ++n) {
+        const CVornMapBlock* block = GetMapBlock(0, n * 8);
+        for (int i = 0; block != nullptr && i < block->GetStaticCount(); ++i) {
+            CUOStaticItem item = block->GetStatic(i);
+            if (item.m_wTileID >= first && item.m_wTileID <= last)
+                want.push_back(CTileFind{int16_t(item.m_x), int16_t(n * 8 + item.m_y), item.m_z, item.m_wTileID});
+        }
+    }
+    CCollectingSink sink;
     std::atomic<bool> stop{false};
-    CTileScan(CClientSource::Program()).Run(CGRect(0, 0, 8, 600), 0, 0xFFFF, sink, stop);
+    CTileScan(CClientSource::Program()).Run(CGRect(0, 0, 8, 600), first, last, sink, stop);
+    if (sink.finds.size() != want.size())
+        std::abort();
+    for (size_t i = 0; i < want.size(); ++i) {
+        const CTileFind& a = sink.finds[i];
+        const CTileFind& b = want[i];
+        if (a.x != b.x || a.y != b.y || a.z != b.z || a.id != b.id)
+            std::abort();
+    }
     PurgeMapBlocks(0);
     return 0;
 }

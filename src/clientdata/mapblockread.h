@@ -8,6 +8,7 @@
 #include "clientdata/uoindexrec.h"
 #include "clientdata/staticsblock.h"
 #include "clientdata/vornmapblock.h"
+#include "foundation/mapconst.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,22 +27,37 @@ public:
     {
         m_pStatics = nullptr;
         m_iStatics = 0;
-        bool patched = n < 0 || size_t(n) >= m_Patched.size() || m_Patched[size_t(n)];
+        bool patched = n < 0 || n >= BLOCK_QTY || IsPatched(n);
         if (!patched && !terrain && m_pMap != nullptr)
             return ReadMapped(n);
         return Read(n, terrain, patched ? m_Source : m_Unpatched);
     }
 
-    // Asks the memory for the statics of block n ahead of its Read (a pass that knows the blocks it
-    // reads next hides the wait for them); nothing else changes.
-    void Prefetch(int n) const
+    // Whether blocks n to n + count - 1 may all be read with ReadStatics: the files are mapped,
+    // none of the blocks has a patch, and their terrain records and index entries lie inside the
+    // files. A pass asks this once for a run of blocks instead of checking every block.
+    bool IsPlainRun(int n, int count) const;
+    // Read(n, false) of a block of a plain run, without the checks the run has passed.
+    bool ReadStatics(int n)
     {
-        if (m_pMap == nullptr || n < 0 || n >= m_iIndexBlocks)
-            return;
         const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
-        if (entry.HasData() && int64_t(entry.m_dwOffset) < m_iDataSize)
-            __builtin_prefetch(m_pData + entry.m_dwOffset);
+        m_pStatics = nullptr;
+        m_iStatics = 0;
+        if (!entry.HasData())
+            return true;
+        if (entry.IsVerData())
+            return Read(n, false, m_Unpatched); // an entry marked as lying in verdata.mul: the long way
+        if (int64_t(entry.m_dwOffset) + entry.GetDataLength() > m_iDataSize)
+            return false;
+        m_pStatics = m_pData + entry.m_dwOffset;
+        m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
+        return true;
     }
+
+    // Asks the memory for what reading the plain run n to n + count - 1 will need first: its index
+    // entries, and the statics of its first block when that entry is already at hand. A pass that
+    // jumps from run to run hides the wait for the next one so. Changes nothing else.
+    void PrefetchRun(int n, int count) const;
 
     // The 196-byte terrain record (4-byte header, 64 cells of tile id and height).
     const uint8_t* GetTerrain() const { return m_Terrain; }
@@ -54,12 +70,16 @@ public:
     }
 
 private:
+    static constexpr int BLOCK_QTY = BLOCK_COLS * BLOCK_ROWS;
+
+    bool IsPatched(int n) const { return (m_Patched[size_t(n) / 64] >> (n % 64)) & 1; }
+
     const CClientSource& m_Source;
     // Most blocks have no patch: those are read through the same files with an empty patch index,
     // which spares the two patch lookups of each block.
     CGTypedArray<CUOVersionBlock> m_NoPatches;
     CClientSource m_Unpatched;
-    std::vector<bool> m_Patched; // by block number: its terrain or its statics have a patch
+    std::vector<uint64_t> m_Patched; // bit n: block n's terrain or its statics have a patch
     // The three files when all are mapped (and the map is no UOP container), for the short way of reading an unpatched block; null
     // otherwise.
     const uint8_t* m_pMap = nullptr;
@@ -78,16 +98,7 @@ private:
             return false;
         if (n >= m_iIndexBlocks)
             return true;
-        const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
-        if (!entry.HasData())
-            return true;
-        if (entry.IsVerData())
-            return Read(n, false, m_Unpatched); // an entry marked as lying in verdata.mul: the long way
-        if (int64_t(entry.m_dwOffset) + entry.GetDataLength() > m_iDataSize)
-            return false;
-        m_pStatics = m_pData + entry.m_dwOffset;
-        m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
-        return true;
+        return ReadStatics(n);
     }
     bool Read(int n, bool terrain, const CClientSource& source);
     uint8_t m_Terrain[CVornMapBlock::TERRAIN_SIZE] = {};

@@ -5,19 +5,17 @@
 
 const char* CTileNames::GetItemName(uint16_t id)
 {
-    if (m_State.empty()) {
-        m_State.assign(0x10000, UNKNOWN);
-        m_Names.resize(0x10000);
-    }
-    if (m_State[id] == UNKNOWN) {
+    if (m_Slot.empty())
+        m_Slot.assign(0x10000, UNKNOWN);
+    if (m_Slot[id] == UNKNOWN) {
         CTileItemType tile;
         try {
             tile.ReadInfo(id, m_Source);
-            m_Names[id] = tile.GetName();
-            m_State[id] = NAMED;
+            m_Names.emplace_back(tile.GetName());
+            m_Slot[id] = int32_t(m_Names.size() - 1);
         } catch (const CVornError&) {
-            m_State[id] = UNREADABLE;
+            m_Slot[id] = UNREADABLE;
         }
     }
-    return m_State[id] == NAMED ? m_Names[id].c_str() : nullptr;
+    return m_Slot[id] >= 0 ? m_Names[size_t(m_Slot[id])].c_str() : nullptr;
 }

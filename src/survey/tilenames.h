@@ -5,6 +5,7 @@
 #include "clientdata/clientsource.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@ public:
     // The name of item id `id`, or null when its record cannot be read. Valid while this lives.
     const char* GetItemName(uint16_t id);
     // Whether GetItemName has read the id already.
-    bool IsKnown(uint16_t id) const { return id < m_State.size() && m_State[id] != UNKNOWN; }
+    bool IsKnown(uint16_t id) const { return id < m_Slot.size() && m_Slot[id] != UNKNOWN; }
 
 private:
-    enum : uint8_t { UNKNOWN, NAMED, UNREADABLE };
+    // Slot of each id: its name's index in m_Names, or one of these.
+    enum : int32_t { UNKNOWN = -1, UNREADABLE = -2 };
 
     const CClientSource& m_Source;
-    std::vector<uint8_t> m_State;
-    std::vector<std::string> m_Names;
+    std::vector<int32_t> m_Slot;
+    std::deque<std::string> m_Names; // only the names read: a search lists few ids
 };
+

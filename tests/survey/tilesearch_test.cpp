@@ -211,6 +211,68 @@ TEST_F(TileScanTest, BlockReadAgreesWithTheCacheLoad)
     }
 }
 
+// The scan reads runs of blocks the short way where it can; whatever the runs meet (patches, odd
+// index entries, files cut short, an area reaching off the map), its finds must be those of the
+// plain search through the block cache, row by row, in the same order.
+TEST_F(TileScanTest, ScanAgreesWithTheBlockCacheRowByRow)
+{
+    std::mt19937 random(7);
+    const int firstColumn = 760; // the last eight block columns: blocks 389120 to 393215
+    for (int i = 0; i < 3000; ++i) {
+        int x = firstColumn * 8 + int(random() % 64);
+        int y = int(random() % 4096);
+        m_fixture.AddStatic(x, y, uint16_t(0x100 + random() % 4), int8_t(random() % 20));
+    }
+    const int last = 767 * 512;                                          // first block of the last column
+    m_fixture.SetIndexEntry(762 * 512 + 5, CMulIndexEntry{0, 7 * 5000000, 0}); // past statics0.mul
+    m_fixture.SetIndexEntry(762 * 512 + 6, CMulIndexEntry{0, 0x80000000u | 7, 0}); // marked as a patch
+    m_fixture.SetIndexEntry(762 * 512 + 7, CMulIndexEntry{7, 15, 0});          // a partial record
+    m_fixture.AddStaticsPatch(763 * 512 + 70, {CMulStatic{0x101, 1, 2, 3, 0}, CMulStatic{0x102, 4, 5, 6, 0}});
+    m_fixture.AddStaticsPatch(last + 450, {CMulStatic{0x103, 7, 7, 7, 0}}); // beyond the cut map: unread
+    m_fixture.AddMapPatch(764, 100, CMulMapRecord{});
+    m_fixture.Write(m_dir.GetPath());
+    // The index ends inside an entry of the last column, the map a few blocks further on.
+    std::filesystem::resize_file(m_dir.FilePath("staidx0.mul"), size_t(last + 100) * 12 + 5);
+    std::filesystem::resize_file(m_dir.FilePath("map0.mul"), size_t(last + 300) * 196 + 50);
+    g_ClientFiles.m_sInstallDir = m_dir.GetPath().c_str();
+    ASSERT_EQ(g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA)), VERFILE_QTY);
+    LoadVerData();
+
+    const CGRect areas[] = {CGRect(firstColumn * 8, 0, 6144, 4096), CGRect(firstColumn * 8 - 21, -13, 6170, 4120),
+                            CGRect(6143, 4095, 6080, 3), CGRect(-40, -40, -8, 100)};
+    for (const CGRect& original : areas) {
+        CGRect area = original;
+        area.Normalize();
+        std::vector<CTileFind> want;
+        int blocks = 0;
+        for (int y = area.top; y < area.bottom; y += 8) {
+            for (int x = area.left; x < area.right; x += 8) {
+                const CVornMapBlock* block = GetMapBlock(x, y);
+                if (block == nullptr)
+                    continue;
+                ++blocks;
+                for (int i = 0; i < block->GetStaticCount(); ++i) {
+                    CUOStaticItem item = block->GetStatic(i);
+                    if (item.m_wTileID >= 0x101 && item.m_wTileID <= 0x102)
+                        want.push_back(CTileFind{int16_t(block->x + item.m_x), int16_t(block->y + item.m_y), item.m_z,
+                                                 item.m_wTileID});
+                }
+            }
+        }
+        CCollect sink;
+        CTileScan scan(CClientSource::Program());
+        EXPECT_TRUE(scan.Run(original, 0x101, 0x102, sink, sink.stop));
+        EXPECT_EQ(scan.GetBlocksRead(), blocks) << original.left << "," << original.top;
+        ASSERT_EQ(sink.rows.size(), want.size()) << original.left << "," << original.top;
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(FormatStaticRow(sink.rows[i].x, sink.rows[i].y, sink.rows[i].z, sink.rows[i].id, nullptr),
+                      FormatStaticRow(want[i].x, want[i].y, want[i].z, want[i].id, nullptr))
+                << i;
+        }
+        PurgeMapBlocks(0);
+    }
+}
+
 TEST_F(TileScanTest, ProgressEvery201BlocksAndAStopEndsAfterTheBlock)
 {
     for (int x = 0; x < 6144; x += 8)
