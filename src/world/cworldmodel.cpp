@@ -403,6 +403,27 @@ private:
     const std::vector<const CTeleport*>* m_added;
 };
 
+// The entries' indexes by serial, those of equal serial in their order. Serials are places in the
+// script, so they span about as many values as there are sections: a count of each serial places
+// every entry at once, where a sort would move the entries about.
+template <class Entry> std::vector<size_t> OrderBySerial(const std::vector<Entry>& entries)
+{
+    std::vector<size_t> order(entries.size());
+    if (entries.empty())
+        return order;
+    auto [lowest, highest] = std::minmax_element(entries.begin(), entries.end(),
+                                                 [](const Entry& a, const Entry& b) { return a.serial < b.serial; });
+    int first = lowest->serial;
+    std::vector<size_t> starts(static_cast<size_t>(highest->serial - first) + 2, 0);
+    for (const Entry& entry : entries)
+        ++starts[static_cast<size_t>(entry.serial - first) + 1];
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[starts[static_cast<size_t>(entries[i].serial - first)]++] = i;
+    return order;
+}
+
 } // namespace
 
 bool CWorldModel::SaveMapScript(const char* path) const
@@ -473,8 +494,10 @@ bool CWorldModel::SaveMapScript(const char* path) const
         int listSection;
     };
     std::vector<CPlaced> placed;
+    placed.reserve(static_cast<size_t>(m_RegionList.GetCount()) + static_cast<size_t>(m_ListSections.GetCount()) +
+                   static_cast<size_t>(m_OtherSections.GetCount()));
+    std::vector<const CRegionLabel*> madeRegions;
     std::unordered_set<const CRegionText*> adoptedTexts;
-    std::unordered_set<const CRegionLabel*> adoptedRegions;
     for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
         const CRegionText* text = region->GetReadText().get();
         // A region made since that holds exactly what a deleted one was read with (an undone
@@ -484,11 +507,12 @@ bool CWorldModel::SaveMapScript(const char* path) const
             if (!adoptedTexts.contains(retired) && retired->Matches(*region)) {
                 text = retired;
                 adoptedTexts.insert(retired);
-                adoptedRegions.insert(region);
             }
         }
         if (text != nullptr)
             placed.push_back({text->GetText().GetSerial(), region, text, nullptr, nullptr, -1});
+        else
+            madeRegions.push_back(region);
     }
     for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext())
         placed.push_back({location->GetReadSerial(), nullptr, nullptr, location, nullptr, -1});
@@ -496,10 +520,8 @@ bool CWorldModel::SaveMapScript(const char* path) const
         placed.push_back({held->GetText().GetSerial(), nullptr, nullptr, nullptr, held, -1});
     for (int i = 0; i < m_ListSections.GetCount(); ++i)
         placed.push_back({m_ListSections[i]->GetText().GetSerial(), nullptr, nullptr, nullptr, m_ListSections[i], i});
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const CPlaced& a, const CPlaced& b) { return a.serial < b.serial; });
-
-    for (const CPlaced& entry : placed) {
+    for (size_t index : OrderBySerial(placed)) {
+        const CPlaced& entry = placed[index];
         if (entry.region != nullptr) {
             entry.regionText->Write(*entry.region, writer);
         } else if (entry.location != nullptr) {
@@ -514,10 +536,8 @@ bool CWorldModel::SaveMapScript(const char* path) const
     }
 
     // What the program made: regions in list order, then the fixed sections a script without them gets.
-    for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
-        if (!region->GetReadText() && !adoptedRegions.contains(region))
-            region->WriteToScript(writer);
-    }
+    for (const CRegionLabel* region : madeRegions)
+        region->WriteToScript(writer);
     bool hasMoonGates = false;
     for (const CScriptSectionUnk* held : m_ListSections)
         hasMoonGates = hasMoonGates || CompareNoCase(held->GetName(), "MOONGATES") == 0;
