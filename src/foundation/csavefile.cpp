@@ -334,6 +334,9 @@ bool CSaveFile::CommitReplacement()
 bool CSaveFile::Commit()
 {
     if (m_handle < 0 || m_failed) {
+        // A write may have failed on another thread: the reason is this thread's to report.
+        if (!m_error.IsEmpty())
+            t_lastError = m_error.GetPtr();
         Abort();
         return false;
     }

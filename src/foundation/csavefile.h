@@ -32,7 +32,8 @@ public:
     bool Open(const char* target);
     // False once any write has failed; later writes then do nothing.
     bool Write(const void* data, size_t length);
-    // Puts the written data in the target's place; false (the target as it was) when anything failed.
+    // Puts the written data in the target's place; false (the target as it was) when anything
+    // failed. Writes may come from another thread, one at a time, Commit after the last of them.
     bool Commit();
     // Drops what was written; the target stays (or is put back) as it was.
     void Abort();

@@ -9,7 +9,35 @@
 
 namespace {
 
+// Blocks large enough that a write costs little against its copy, small enough that the first
+// block is written while most of a large script is still to be composed.
 constexpr size_t BUFFER_SIZE = 1 << 18;
+
+// Copies the bytes of a line part in fixed-size moves: a save copies some 300,000 short pieces,
+// for which a call of memcpy or a string instruction costs more than the copy.
+char* CopyShort(char* out, const char* text, size_t length)
+{
+    if (length >= 16) {
+        if (length > 256) {
+            std::memcpy(out, text, length);
+            return out + length;
+        }
+        size_t at = 0;
+        for (; at + 16 < length; at += 16)
+            std::memcpy(out + at, text + at, 16);
+        std::memcpy(out + length - 16, text + length - 16, 16);
+    } else if (length >= 8) {
+        std::memcpy(out, text, 8);
+        std::memcpy(out + length - 8, text + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(out, text, 4);
+        std::memcpy(out + length - 4, text + length - 4, 4);
+    } else {
+        for (size_t at = 0; at < length; ++at)
+            out[at] = text[at];
+    }
+    return out + length;
+}
 
 bool HasDoubleSlash(std::string_view text)
 {
@@ -47,7 +75,7 @@ void CMapScriptWriter::Put(const char* text, size_t length)
 {
     while (length > 0) {
         if (m_used == m_buffer.size())
-            Flush();
+            WriteBlock();
         size_t room = std::min(length, m_buffer.size() - m_used);
         std::memcpy(m_buffer.data() + m_used, text, room);
         m_used += room;
@@ -56,18 +84,23 @@ void CMapScriptWriter::Put(const char* text, size_t length)
     }
 }
 
+void CMapScriptWriter::WriteBlock()
+{
+    m_file.Write(m_buffer, m_used);
+    m_used = 0;
+}
+
 bool CMapScriptWriter::Flush()
 {
-    if (m_used > 0)
-        m_file.Write(m_buffer.data(), m_used);
+    bool written = m_file.Finish(m_buffer, m_used);
     m_used = 0;
-    return !m_file.HasFailed();
+    return written;
 }
 
 char* CMapScriptWriter::BeginLine()
 {
     if (m_buffer.size() - m_used < static_cast<size_t>(MAX_LINE) + 3)
-        Flush();
+        WriteBlock();
     return m_buffer.data() + m_used;
 }
 
@@ -139,11 +172,8 @@ void CMapScriptWriter::WriteLineAsRead(std::string_view text, std::string_view c
     char* start = BeginLine();
     size_t length = std::min(text.size(), static_cast<size_t>(MAX_LINE));
     size_t commentLength = std::min(comment.size(), static_cast<size_t>(MAX_LINE) - length);
-    if (length > 0)
-        std::memcpy(start, text.data(), length);
-    if (commentLength > 0)
-        std::memcpy(start + length, comment.data(), commentLength);
-    EndLine(start, start + length + commentLength);
+    char* end = CopyShort(start, text.data(), length);
+    EndLine(start, CopyShort(end, comment.data(), commentLength));
 }
 
 CGString CMapScriptWriter::CleanText(std::string_view text)

@@ -11,6 +11,7 @@
 // - a header whose name or arguments would not read back as given is written "NAME=args".
 #pragma once
 
+#include "foundation/cbackgroundwriter.h"
 #include "foundation/cgrect.h"
 #include "foundation/cgstring.h"
 #include "foundation/cpointbase.h"
@@ -66,7 +67,7 @@ public:
     // "a=b" or "a=b=c" of point texts and a name, as one line (teleporters and moongates).
     void WritePointLine(const CPointBase& first, const CPointBase* second, std::string_view name);
 
-    // Writes what is buffered; false when any write has failed.
+    // Writes what is buffered and waits for every write; false when any write has failed.
     bool Flush();
 
     // The text forms of points and rectangles, appended at `out` without a NUL; answer the end.
@@ -82,6 +83,8 @@ public:
     static bool ReadBackHeader(const char* text, size_t length, CGString& name, CGString& args);
 
 private:
+    // Hands the full buffer over to be written and starts an empty one.
+    void WriteBlock();
     // Room for one whole line in the buffer; answers where it starts.
     char* BeginLine();
     // Ends the line composed from `start` to `end`: trailing white space goes, a line that would
@@ -93,7 +96,7 @@ private:
     void WriteOddHeader(std::string_view name, std::string_view args);
     static bool HeaderReadsBack(const CGString& text, const CGString& name, const CGString& args);
 
-    CSaveFile& m_file;
+    CBackgroundWriter m_file;
     std::vector<char> m_buffer;
     size_t m_used = 0;
     std::string_view m_comment; // attached to the next line

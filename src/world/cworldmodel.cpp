@@ -560,9 +560,9 @@ bool CWorldModel::SaveMapScript(const char* path) const
     else
         writer.WriteLineAsRead(m_sEndHeader.View(), m_sEndComment.View());
     writer.WriteRaw(m_sAfterEnd);
-    if (!writer.Flush())
-        return false;
-    return file.Commit();
+    // A failed write leaves the file failed: the commit then drops it and reports why.
+    bool written = writer.Flush();
+    return file.Commit() && written;
 }
 
 void CWorldModel::ClearWorldObjects()

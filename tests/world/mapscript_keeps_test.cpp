@@ -334,3 +334,30 @@ TEST_F(MapScriptKeeps, ASixHundredRegionScriptComesBackAsWritten)
     }
     EXPECT_EQ(differing, std::vector<std::string>{"RECT=450,750,550,950 -> RECT=10,10,20,20"});
 }
+
+TEST_F(MapScriptKeeps, AScriptOfManyWriteBlocksComesBackAsWritten)
+{
+    // Written in blocks, each on the file while the next is composed: lines of every length from
+    // nothing to hundreds of characters, with and without end comments, fall on every block edge.
+    std::string doors = "\n// doors of the long road\n[TELEPORTERS]\n";
+    for (int t = 0; t < 24000; ++t) {
+        if (t % 9 == 0)
+            doors += "//" + std::string(static_cast<size_t>(t * 37 % 700), 'c') + "\n";
+        doors += std::to_string(100 + t % 4000) + "," + std::to_string(3500 + t / 4000) + "=0" +
+                 std::to_string(200 + t % 3000) + ",0" + std::to_string(3100 + t / 4000) + ",5=" +
+                 std::string(static_cast<size_t>(t * 13 % 300), 'n') +
+                 (t % 4 == 0 ? " //" + std::string(static_cast<size_t>(t % 41), 'e') : "") + "\n";
+    }
+    std::string input = ShardScript();
+    input.insert(input.find("[MOONGATES]"), doors.substr(1) + "\n");
+    ASSERT_TRUE(LoadMap(input));
+    ASSERT_EQ(g_World.GetTeleportCount(), 12 * 25 + 24000);
+    std::string saved = SaveMap();
+    ASSERT_GT(saved.size(), size_t(4) << 20);
+    std::string banner = saved.substr(0, saved.find("//\r\n\r\n") + 6);
+    std::vector<std::string> want = CrLfLines(AsTheReadmeSaysASaveWritesIt(input, banner));
+    std::vector<std::string> got = CrLfLines(saved);
+    for (size_t i = 0; i < want.size() && i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << "line " << i + 1;
+    EXPECT_EQ(got.size(), want.size());
+}

@@ -7,7 +7,11 @@
 #include "support/unprivileged.h"
 #include "worldfixture.h"
 
+#include "foundation/csavefile.h"
+
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -55,6 +59,33 @@ TEST_F(MapScriptFile, ReadOnlyFilesAndLockedFoldersUnprivileged)
     EXPECT_NE(m_dir.ReadFile("locked/map.scp").find("[AREA A]"), std::string::npos);
     EXPECT_FALSE(g_World.SaveMapScript((locked + "/new.scp").c_str()));
     chmod(locked.c_str(), 0755);
+}
+
+TEST_F(MapScriptFile, AWriteThatFailsWhileTheScriptIsComposedSaysWhyAndKeepsTheOldFile)
+{
+    // Large enough that its blocks are written while the rest is composed.
+    std::string script = "[TELEPORTERS]\n";
+    for (int t = 0; t < 60000; ++t)
+        script += std::to_string(100 + t % 4000) + "," + std::to_string(3000 + t / 4000) + "=200,3100,5=door\n";
+    ASSERT_TRUE(LoadMap(script));
+    std::string target = m_dir.WriteFile("map.scp", "old");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = g_World.SaveMapScript(target.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(std::string(CSaveFile::GetLastError()), "cannot save '" + target + "': File too large");
+    EXPECT_EQ(m_dir.ReadFile("map.scp"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.GetPath()), {}), 2) << "in.scp and map.scp";
+
+    ASSERT_TRUE(g_World.SaveMapScript(target.c_str()));
+    ASSERT_TRUE(g_World.LoadMapScript(target.c_str()));
+    EXPECT_EQ(g_World.GetTeleportCount(), 60000);
 }
 
 } // namespace
