@@ -127,8 +127,11 @@ std::string_view CRecordText::GetKey(const CLine& line) const
     size_t start = 0;
     while (start < text.size() && CScript::IsSpace(static_cast<unsigned char>(text[start])))
         ++start;
-    size_t end = text.find_first_of("=, \t", start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    // A plain scan: find_first_of looks up each character in the set with a call of its own.
+    size_t end = start;
+    while (end < text.size() && text[end] != '=' && text[end] != ',' && text[end] != ' ' && text[end] != '\t')
+        ++end;
+    return text.substr(start, end - start);
 }
 
 bool CRecordText::HasPart(int part) const

@@ -13,11 +13,12 @@ public:
     bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
     {
         if (line.part != RP_EXTRA)
-            return m_read.IsPartAsRead(m_region, line.part);
+            return Holds(line.part);
+        std::string_view key = text.GetKey(line);
         CGString now;
-        bool held = m_region.GetExtraValue(text.GetKey(line), now);
+        bool held = m_region.GetExtraValue(key, now);
         std::string_view then;
-        return held == m_read.FindExtra(text.GetKey(line), then) && (!held || now.View() == then);
+        return held == m_read.FindExtra(key, then) && (!held || now.View() == then);
     }
 
     void WritePart(const CRecordText& text, const CRecordText::CLine& line, int index, bool last,
@@ -43,7 +44,7 @@ public:
     void WriteNewParts(const CRecordText& text, CMapScriptWriter& writer) const override
     {
         for (int part : {RP_CLASS, RP_FLAGS, RP_RECT, RP_POINT, RP_DEFNAME, RP_GROUP}) {
-            if (!text.HasPart(part) && !m_read.IsPartAsRead(m_region, part))
+            if (!text.HasPart(part) && !Holds(part))
                 m_region.WritePart(part, writer);
         }
         const CVarDefArray& keys = m_region.GetExtraKeys();
@@ -56,6 +57,16 @@ public:
     bool IsKeyed(int part) const override { return part == RP_EXTRA; }
 
 private:
+    // Whether the part holds what was read, asked of the region once per part: a record has
+    // several lines of a part (its rectangles), and a save asks for every line.
+    bool Holds(int part) const
+    {
+        int8_t& known = m_holds[static_cast<size_t>(part)];
+        if (known == 0)
+            known = m_read.IsPartAsRead(m_region, part) ? 1 : -1;
+        return known > 0;
+    }
+
     static bool HasKeyLine(const CRecordText& text, const char* key)
     {
         for (int i = 0; i < text.GetLineCount(); ++i) {
@@ -68,6 +79,7 @@ private:
 
     const CRegionText& m_read;
     const CRegionLabel& m_region;
+    mutable std::array<int8_t, RP_QTY> m_holds{}; // 0 not asked yet, 1 holds, -1 changed
 };
 
 void CRegionText::Snapshot(const CRegionLabel& region)
@@ -103,7 +115,12 @@ std::string_view CRegionText::GetReadPart(int part) const
 
 bool CRegionText::IsPartAsRead(const CRegionLabel& region, int part) const
 {
-    return region.GetPartValue(part).View() == GetReadPart(part);
+    // One text for every comparison on the thread, which the part is appended to: a save asks
+    // for every part of every region.
+    static thread_local CGString now;
+    now.Empty();
+    region.AppendPartValue(part, now);
+    return now.View() == GetReadPart(part);
 }
 
 bool CRegionText::Matches(const CRegionLabel& region) const
