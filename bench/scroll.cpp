@@ -1,7 +1,10 @@
 // Scrolling the map view of a 1920 x 1080 window with the arrow keys, on the off-screen platform:
 // each step moves the window's contents and paints the strip that comes into view. The floor is a
 // minimal widget that does the same: it moves its contents by the same 8 pixels and paints the new
-// strip from a picture made beforehand. Both take the same key events and the same event loop.
+// strip from a picture made beforehand, kept in the window's own pixel format so that painting is a
+// copy (Qt draws a 5-5-5 picture by converting it on its threads, several times slower). Both take
+// the same key events and the same event loop, and end with their pixels in the window's backing
+// store, flushed the same way.
 #include "bench_client.h"
 #include "bench_world.h"
 
@@ -125,7 +128,7 @@ int main(int argc, char** argv)
                                 wide.Origin.y, wide.ViewWidth, wide.ViewHeight);
     QImage picture(reinterpret_cast<const uchar*>(wide.MapImage.GetPixels()), wide.ClientWidth, wide.ClientHeight,
                    rowBytes, QImage::Format_RGB555);
-    CMinimalScroller minimal(picture.copy());
+    CMinimalScroller minimal(picture.convertToFormat(QImage::Format_RGB32));
     minimal.resize(bench::SCREEN_WIDTH, bench::SCREEN_HEIGHT);
     if (!ShowAndWait(minimal))
         return 1;

@@ -171,8 +171,13 @@ void CVornMapView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     CVornMapApp* app = CVornMapApp::Get();
-    m_pRenderer->Paint(painter, *this, event->rect(), app ? app->GetLabelFont() : font(),
-                       app ? &app->GetClassIconList() : nullptr);
+    m_pRenderer->Paint(painter, *this, event->region(), LabelFont(), app ? &app->GetClassIconList() : nullptr);
+}
+
+QFont CVornMapView::LabelFont() const
+{
+    CVornMapApp* app = CVornMapApp::Get();
+    return app ? app->GetLabelFont() : font();
 }
 
 void CVornMapView::resizeEvent(QResizeEvent* event)
@@ -345,12 +350,19 @@ void CVornMapView::InvalidateRect(const CGRect& pixels)
     viewport()->update(QRect(pixels.left, pixels.top, pixels.GetWidth(), pixels.GetHeight()));
 }
 
-void CVornMapView::ScrollContents(int, int)
+void CVornMapView::ScrollContents(int dx, int dy)
 {
-    // The whole view is painted afresh rather than shifted: a shift moves whatever the screen holds
-    // at that moment, and after a burst of moves (or beside the renderer's own kept picture) that
-    // is not the picture of the new origin.
-    InvalidateView();
+    // The picture on the window moves with the map, and only what differs from a full repaint then
+    // is painted: the strips that come into view and the overlays that come, go or change. Qt moves
+    // what is still to be painted with the pixels, so a burst of moves before a paint adds up.
+    QRegion damage;
+    if (!m_pRenderer->GetScrollDamage(*this, dx, dy, LabelFont(), damage)) {
+        InvalidateView();
+        return;
+    }
+    viewport()->scroll(dx, dy);
+    if (!damage.isEmpty())
+        viewport()->update(damage);
 }
 
 void CVornMapView::OnZoomChanged()

@@ -128,6 +128,8 @@ private:
     void OnScrollReleased(ScrollAxis axis);
     void OnScrollValue(ScrollAxis axis, int value);
 
+    // The font the region labels are written in.
+    QFont LabelFont() const;
     // The map cell under a client pixel, clamped to the map.
     CPointMap ClampedPoint(const QPoint& pixel) const;
     // The cell of a press or release with the height seen there (0 when none).

@@ -288,6 +288,7 @@ public:
 
 private:
     static constexpr int kBandRows = 64;
+    static constexpr int kPixelsPerTask = 64 * 1024;
 
     // Whether Line draws the line itself: a horizontal, vertical or diagonal one.
     static bool CanDraw(const CDisplayItem& item)
@@ -422,7 +423,11 @@ void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& c
                 raster.PaintItem(items[m_BandItems[k]], m_Masks[m_BandItems[k]], rgb, colors, icons, plain, painter);
         }
     };
-    int tasks = parallel ? std::min(bands, std::max(1, QThreadPool::globalInstance()->maxThreadCount())) : 1;
+    // A thread pays for its start only with enough pixels to draw: a strip is drawn here.
+    const int pixels = (m_right - m_left) * (bottom - top);
+    int tasks = parallel
+                    ? std::min({bands, pixels / kPixelsPerTask, QThreadPool::globalInstance()->maxThreadCount()})
+                    : 1;
     if (tasks <= 1) {
         paintBands(*this, 0, bands);
     } else {

@@ -1,14 +1,113 @@
 #include "paint/mapviewrenderer.h"
 
+#include "paint/coretext.h"
+#include "paint/labelmaskcache.h"
 #include "paint/mapviewpainter.h"
 #include "render/mapviewstate.h"
+#include "world/mapsettings.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
-void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRect& dirty, const QFont& font,
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// An item moved by (dx, dy) pixels, as a number: equal items give equal numbers, never 0.
+uint64_t HashItem(const CDisplayList& list, const CDisplayItem& item, int dx, int dy)
+{
+    uint64_t hash = 0xCBF29CE484222325ull;
+    auto mix = [&hash](uint64_t value) {
+        hash = (hash ^ value) * 0x100000001B3ull;
+        hash ^= hash >> 29;
+    };
+    mix(uint64_t(item.kind) | uint64_t(item.color) << 8 | uint64_t(uint16_t(item.icon)) << 16);
+    mix(uint64_t(uint32_t(item.left + dx)) | uint64_t(uint32_t(item.top + dy)) << 32);
+    mix(uint64_t(uint32_t(item.right + dx)) | uint64_t(uint32_t(item.bottom + dy)) << 32);
+    if (item.kind == DisplayItemKind::Text)
+        mix(std::hash<std::string_view>()(list.GetText(item)));
+    return hash != 0 ? hash : 1;
+}
+
+bool SameItem(const CDisplayList& oldList, const CDisplayItem& old, int dx, int dy, const CDisplayList& newList,
+              const CDisplayItem& item)
+{
+    return old.kind == item.kind && old.color == item.color && old.icon == item.icon &&
+           old.left + dx == item.left && old.top + dy == item.top && old.right + dx == item.right &&
+           old.bottom + dy == item.bottom &&
+           (item.kind != DisplayItemKind::Text || oldList.GetText(old) == newList.GetText(item));
+}
+
+// The numbers of a list's items, for asking whether an item is in it. A number found may belong to
+// another item (the numbers are not unique), one not found is surely not there.
+class CItemNumbers
+{
+public:
+    void Fill(const std::vector<uint64_t>& numbers)
+    {
+        size_t size = 16;
+        while (size < numbers.size() * 2)
+            size *= 2;
+        m_slots.assign(size, 0);
+        for (uint64_t number : numbers) {
+            size_t slot = Slot(number);
+            while (m_slots[slot] != 0 && m_slots[slot] != number)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = number;
+        }
+    }
+    bool Has(uint64_t number) const
+    {
+        for (size_t slot = Slot(number); m_slots[slot] != 0; slot = (slot + 1) & (m_slots.size() - 1))
+            if (m_slots[slot] == number)
+                return true;
+        return false;
+    }
+
+private:
+    size_t Slot(uint64_t number) const { return size_t(number ^ (number >> 32)) & (m_slots.size() - 1); }
+
+    std::vector<uint64_t> m_slots;
+};
+
+// Where an item can change pixels, in the list's pixels moved by (dx, dy): lines their box, frames
+// and focus rectangles their outline, texts their label's box, icons their square.
+void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx, int dy,
+                 const QFontMetrics& label)
+{
+    const int l = std::min(item.left, item.right) + dx, r = std::max(item.left, item.right) + dx;
+    const int t = std::min(item.top, item.bottom) + dy, b = std::max(item.top, item.bottom) + dy;
+    switch (item.kind) {
+    case DisplayItemKind::Line:
+        area += QRect(l - 1, t - 1, r - l + 3, b - t + 3); // a pixel to spare for the plain painter's lines
+        return;
+    case DisplayItemKind::Frame:
+    case DisplayItemKind::FocusRect:
+        // One pixel to spare on every side, for the odd shapes of empty rectangles.
+        area += QRect(l - 1, t - 1, r - l + 2, 2);
+        area += QRect(l - 1, b - 1, r - l + 2, 2);
+        area += QRect(l - 1, t - 1, 2, b - t + 2);
+        area += QRect(r - 1, t - 1, 2, b - t + 2);
+        return;
+    case DisplayItemKind::Text:
+        // A label's mask is the text's advance and one widest character wide, a line high.
+        area += QRect(l - 1, t - 1, label.horizontalAdvance(ToQString(list.GetText(item))) + label.maxWidth() + 2,
+                      label.height() + 2);
+        return;
+    case DisplayItemKind::Icon:
+        area += QRect(l, t, std::max(r - l, 16), std::max(b - t, 16));
+        return;
+    }
+}
+
+} // namespace
+
+void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegion& dirty, const QFont& font,
                              const CClassIconList* icons)
 {
-    QRect area = dirty & QRect(0, 0, view.ClientWidth, view.ClientHeight);
+    const QRegion area = dirty & QRect(0, 0, view.ClientWidth, view.ClientHeight);
     if (area.isEmpty() || view.MapImage.IsEmpty())
         return;
     if (m_frame.width() < view.ClientWidth || m_frame.height() < view.ClientHeight) {
@@ -16,14 +115,73 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRect&
         if (m_frame.isNull())
             return;
     }
-    m_builder.Build(m_overlays, view);
+    m_builder.Build(m_shown, view);
+    KeepShown(view);
     {
         QPainter painter(&m_frame);
         painter.setFont(font);
-        painter.setClipRect(area);
-        PaintMapView(painter, view, area, &m_overlays, icons);
+        for (const QRect& rect : area) {
+            painter.setClipRect(rect);
+            PaintMapView(painter, view, rect, &m_shown, icons);
+        }
     }
-    target.drawImage(area.topLeft(), m_frame, area);
+    // Each part with a clip of its own: under the window's clip of many parts Qt copies each part
+    // the slow way.
+    target.save();
+    for (const QRect& rect : area) {
+        target.setClipRect(rect);
+        target.drawImage(rect.topLeft(), m_frame, rect);
+    }
+    target.restore();
+}
+
+bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font, QRegion& damage)
+{
+    damage = QRegion();
+    const int zoom = g_MapSettings.Zoom;
+    const int shiftX = (m_shownX - view.Origin.x) * zoom / 32;
+    const int shiftY = (m_shownY - view.Origin.y) * zoom / 32;
+    const bool kept = m_bShown && zoom % 32 == 0 && zoom == m_shownZoom && shiftX == dx && shiftY == dy &&
+                      std::abs(dx) < view.ClientWidth && std::abs(dy) < view.ClientHeight && !view.MapImage.IsEmpty();
+    m_bShown = false;
+    if (!kept)
+        return false;
+    m_builder.Build(m_overlays, view);
+    const auto& before = m_shown.GetItems();
+    const auto& after = m_overlays.GetItems();
+    std::vector<uint64_t> beforeNumbers(before.size()), afterNumbers(after.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        beforeNumbers[i] = HashItem(m_shown, before[i], dx, dy);
+    for (size_t j = 0; j < after.size(); ++j)
+        afterNumbers[j] = HashItem(m_overlays, after[j], 0, 0);
+    CItemNumbers inBefore, inAfter;
+    inBefore.Fill(beforeNumbers);
+    inAfter.Fill(afterNumbers);
+
+    // The items both lists hold are drawn in the same order; the rest is the damage. An item that
+    // went is where it was drawn, shifted; one that came where it is drawn now.
+    const QFontMetrics label(CLabelMaskCache::LabelFont(font));
+    size_t i = 0, j = 0;
+    while (i < before.size() && j < after.size()) {
+        if (beforeNumbers[i] == afterNumbers[j] && SameItem(m_shown, before[i], dx, dy, m_overlays, after[j])) {
+            ++i;
+            ++j;
+        } else if (!inAfter.Has(beforeNumbers[i])) {
+            AddItemArea(damage, m_shown, before[i++], dx, dy, label);
+        } else if (!inBefore.Has(afterNumbers[j])) {
+            AddItemArea(damage, m_overlays, after[j++], 0, 0, label);
+        } else {
+            return false; // the order changed: no cheap bound of what it changes
+        }
+    }
+    for (; i < before.size(); ++i)
+        AddItemArea(damage, m_shown, before[i], dx, dy, label);
+    for (; j < after.size(); ++j)
+        AddItemArea(damage, m_overlays, after[j], 0, 0, label);
+    damage &= QRect(0, 0, view.ClientWidth, view.ClientHeight);
+    std::swap(m_shown, m_overlays);
+    KeepShown(view);
+    return true;
 }
 
 void CMapViewRenderer::PaintInto(QImage& image, CMapViewState& view, const QFont& font,
@@ -33,4 +191,12 @@ void CMapViewRenderer::PaintInto(QImage& image, CMapViewState& view, const QFont
     QPainter painter(&image);
     painter.setFont(font);
     PaintMapView(painter, view, QRect(0, 0, view.ClientWidth, view.ClientHeight), &m_overlays, icons);
+}
+
+void CMapViewRenderer::KeepShown(const CMapViewState& view)
+{
+    m_bShown = true;
+    m_shownX = view.Origin.x;
+    m_shownY = view.Origin.y;
+    m_shownZoom = g_MapSettings.Zoom;
 }

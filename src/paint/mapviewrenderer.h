@@ -1,7 +1,13 @@
-// The map view's whole repaint with its overlays, for a window: the dirty part is drawn into an
+// The map view's repaint with its overlays, for a window: each dirty rectangle is drawn into an
 // image the size of the window (where the overlays are drawn straight into the pixels) and copied
 // to the window. Keeps what lasts from one repaint to the next: the overlay builder with its region
-// order, the display list's storage and the image.
+// order, the display list the window shows and the image.
+//
+// A move of the view by whole blocks keeps the window's picture: the window shifts its pixels, and
+// only the strips that come into view and the overlays that do not move with the map (those that
+// come, go or change with the move) are repainted. The terrain and every overlay that stays are
+// drawn at positions that move exactly with the origin at a whole number of pixels per cell, so the
+// shifted picture is the picture a full repaint would draw.
 #pragma once
 
 #include "render/displaylist.h"
@@ -10,6 +16,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 class CClassIconList;
 class CMapViewState;
@@ -21,16 +28,30 @@ class CMapViewRenderer
 public:
     explicit CMapViewRenderer(CWorldModel& world) : m_builder(world) {}
 
-    // Paints the dirty rectangle of the view onto the target: the map image, then every overlay
-    // the Show settings switch on, labels in `font`, class icons from `icons` (none: no icons).
-    void Paint(QPainter& target, CMapViewState& view, const QRect& dirty, const QFont& font,
+    // Paints the dirty part of the view onto the target: the map image, then every overlay the Show
+    // settings switch on, labels in `font`, class icons from `icons` (none: no icons).
+    void Paint(QPainter& target, CMapViewState& view, const QRegion& dirty, const QFont& font,
                const CClassIconList* icons);
+
+    // The view's origin has just moved and the window is to shift its picture by (dx, dy) pixels.
+    // Answers in `damage` what of the shifted picture then differs from a full repaint, in client
+    // pixels after the shift: the overlays of the last paint or move (shifted) and of the new origin
+    // that are not the same, each where it draws. False when the picture cannot be kept: nothing was
+    // painted yet, the zoom is not a whole number of pixels per cell, the shift is not the move's,
+    // or the overlays kept the same changed their order.
+    bool GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font, QRegion& damage);
 
     // The same repaint of the whole view into an image of the view's size (the picture export).
     void PaintInto(QImage& image, CMapViewState& view, const QFont& font, const CClassIconList* icons);
 
 private:
+    void KeepShown(const CMapViewState& view);
+
     COverlayBuilder m_builder;
-    CDisplayList m_overlays;
+    CDisplayList m_shown;   // the overlays on the window: of the last paint or move
+    CDisplayList m_overlays; // scratch: the overlays of a move, of a picture
+    bool m_bShown = false;
+    int m_shownX = 0, m_shownY = 0; // the origin and zoom m_shown was built for
+    int m_shownZoom = 0;
     QImage m_frame;
 };

@@ -103,18 +103,14 @@ bool CMapViewState::SetOrigin(const CPointMap& point, bool smooth)
     int y = ClampToBlock(point.y, MAP_SIZE_Y);
     if (x == Origin.x && y == Origin.y)
         return false;
-    bool repaint = true;
-    if (smooth) {
-        int dx = Origin.x - x;
-        int dy = Origin.y - y;
-        if (std::abs(dx) < ViewWidth && std::abs(dy) < ViewHeight) {
-            ScrollContents(dx * Zoom() / 32, dy * Zoom() / 32);
-            repaint = false;
-        }
-    }
+    int dx = Origin.x - x;
+    int dy = Origin.y - y;
+    bool shift = smooth && std::abs(dx) < ViewWidth && std::abs(dy) < ViewHeight;
     Origin.x = int16_t(x);
     Origin.y = int16_t(y);
-    UpdateScroll(repaint);
+    if (shift)
+        ScrollContents(dx * Zoom() / 32, dy * Zoom() / 32);
+    UpdateScroll(!shift);
     return true;
 }
 

@@ -132,7 +132,8 @@ protected:
     virtual void InvalidateView() {}
     // Marks a rectangle of client pixels for repainting, with background erase.
     virtual void InvalidateRect(const CGRect& /*pixels*/) {}
-    // Shifts the window's contents by (dx, dy) pixels and repaints the uncovered strips.
+    // Shifts the window's contents by (dx, dy) pixels and repaints the uncovered strips; called
+    // once the origin has moved.
     virtual void ScrollContents(int /*dx*/, int /*dy*/) {}
     // The zoom changed: the view controls window's zoom bar follows.
     virtual void OnZoomChanged() {}

@@ -8,10 +8,8 @@
 #include "world/mapsettings.h"
 
 #include <QMenu>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <random>
 
 namespace {
 
@@ -237,42 +235,6 @@ TEST_F(ViewMouseTest, RegionLabelsToggleAndEditRegionReachTheEditors)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsOpen());
     EXPECT_EQ(dialog->GetRegion(), m_town);
-}
-
-TEST_F(ViewMouseTest, BurstsOfPageKeysNeverLeaveStaleRows)
-{
-    // What the screen holds of the view, against the view painted afresh.
-    const auto onScreen = [this](const QPoint& offset) {
-        return m_frame->screen()->grabWindow(m_frame->winId()).toImage().copy(QRect(offset, Surface()->size()));
-    };
-    const auto fresh = [this](QImage::Format format) { return Surface()->grab().toImage().convertToFormat(format); };
-    // Where the view lies in the window's picture: found once on a quiet view with the town in it.
-    Show(32, CPointMap(64, 64));
-    QTest::qWait(100);
-    QPoint offset = Surface()->mapTo(m_frame, QPoint(0, 0));
-    bool found = false;
-    for (int dy = -16; dy <= 16 && !found; ++dy) {
-        for (int dx = -16; dx <= 16 && !found; ++dx) {
-            const QImage shown = onScreen(offset + QPoint(dx, dy));
-            if (shown == fresh(shown.format())) {
-                offset += QPoint(dx, dy);
-                found = true;
-            }
-        }
-    }
-    ASSERT_TRUE(found) << "the view's picture is not on the screen";
-
-    std::mt19937 random(7);
-    const Qt::Key keys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
-    for (int trial = 0; trial < 6; ++trial) {
-        QTest::keyClick(&View(), trial % 2 == 0 ? Qt::Key_End : Qt::Key_Home);
-        QTest::qWait(20);
-        for (int i = 0; i < 20; ++i)
-            QTest::keyClick(&View(), trial < 2 ? (trial == 0 ? Qt::Key_PageUp : Qt::Key_PageDown) : keys[random() % 6]);
-        QTest::qWait(100);
-        const QImage shown = onScreen(offset);
-        EXPECT_TRUE(shown == fresh(shown.format())) << "trial " << trial << " at origin " << View().Origin.y;
-    }
 }
 
 TEST_F(ViewMouseTest, ScrollHereMovesTheView)

@@ -20,6 +20,7 @@ public:
     std::string status;
     int invalidations = 0;
     std::vector<std::pair<int, int>> shifts;
+    CPointMap shiftedTo; // the origin when the last shift was asked for
     int zoomChanges = 0;
     std::vector<CPointMap> clientPositions;
 
@@ -47,7 +48,11 @@ protected:
     }
     void SetStatusText(const char* text) override { status = text; }
     void InvalidateView() override { ++invalidations; }
-    void ScrollContents(int dx, int dy) override { shifts.emplace_back(dx, dy); }
+    void ScrollContents(int dx, int dy) override
+    {
+        shifts.emplace_back(dx, dy);
+        shiftedTo = Origin;
+    }
     void OnZoomChanged() override { ++zoomChanges; }
     void SendClientPosition(const CPointMap& point) override { clientPositions.push_back(point); }
 };
@@ -164,6 +169,7 @@ TEST_F(MapViewStateTest, SmoothMovesShiftTheContentsUnlessAWholeWindowIsCrossed)
     EXPECT_TRUE(view.SetOrigin(CPointMap(1016, 992), true));
     ASSERT_EQ(view.shifts.size(), 1u);
     EXPECT_EQ(view.shifts[0], std::make_pair(-32, 16)); // contents move left and down
+    EXPECT_EQ(view.shiftedTo, CPointMap(1016, 992)) << "the window shifts for the new origin";
     EXPECT_EQ(view.invalidations, 0);
 
     view.shifts.clear();
