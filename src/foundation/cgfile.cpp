@@ -214,6 +214,13 @@ int CGFile::ReadAt(int64_t offset, void* buffer, int length) const
         if (!HasShrunk())
             return count;
     }
+    return ReadThroughHandle(offset, buffer, length);
+}
+
+int CGFile::ReadThroughHandle(int64_t offset, void* buffer, int length) const
+{
+    if (m_handle == -1 || length < 0 || offset < 0)
+        return -1;
     if (m_mapped != nullptr)
         length = static_cast<int>(std::clamp<int64_t>(m_mappedSize - offset, 0, length));
     return Transfer(length, [&](int done) {

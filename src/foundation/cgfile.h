@@ -64,6 +64,9 @@ public:
 
     // Reading at an offset without moving the position; same results as Read.
     int ReadAt(int64_t offset, void* buffer, int length) const;
+    // The same read through the handle even when the file is mapped: the pages read do not stay in
+    // this process's memory, which suits one pass over a large file.
+    int ReadThroughHandle(int64_t offset, void* buffer, int length) const;
     // The mapped bytes of a file opened for reading, or null (not open, empty, written, a file
     // that cannot be mapped, or one that was shortened while mapped). Valid until Close; should the
     // file be shortened later, the lost part reads as zeros. Readers that must notice a shortened

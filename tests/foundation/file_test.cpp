@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -74,8 +75,16 @@ TEST(BinaryFile, MappedBytesForReaders)
     EXPECT_EQ(file.ReadAt(14, buffer, 4), 2);
     EXPECT_EQ(file.ReadAt(16, buffer, 4), 0);
     EXPECT_EQ(file.GetPosition(), 0); // ReadAt leaves the position alone
+    // Through the handle, past the mapping: the same bytes and the same ends.
+    std::fill(std::begin(buffer), std::end(buffer), '\0');
+    EXPECT_EQ(file.ReadThroughHandle(10, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(file.ReadThroughHandle(14, buffer, 4), 2);
+    EXPECT_EQ(file.ReadThroughHandle(16, buffer, 4), 0);
+    EXPECT_EQ(file.ReadThroughHandle(-1, buffer, 4), -1);
 
     file.Close();
+    EXPECT_EQ(file.ReadThroughHandle(0, buffer, 4), -1);
     EXPECT_EQ(file.GetMappedData(), nullptr);
     EXPECT_EQ(file.Read(buffer, 1), -1);
     EXPECT_EQ(file.Seek(0), -1);
@@ -125,6 +134,7 @@ TEST(BinaryFile, AFileShortenedWhileMappedReadsShortNeverFaults)
     EXPECT_EQ(file.ReadAt(page * 2, buffer, 16), 0);
     EXPECT_EQ(file.ReadAt(page + page / 2 - 4, buffer, 16), 4);
     EXPECT_EQ(std::string(buffer, 4), "mmmm");
+    EXPECT_EQ(file.ReadThroughHandle(page + page / 2 - 4, buffer, 16), 4);
     EXPECT_EQ(file.Seek(-2, SEEK_END), page + page / 2 - 2);
     EXPECT_EQ(file.Read(buffer, 16), 2);
 
@@ -132,6 +142,7 @@ TEST(BinaryFile, AFileShortenedWhileMappedReadsShortNeverFaults)
     ASSERT_EQ(truncate(path.c_str(), page * 3), 0);
     EXPECT_EQ(file.ReadAt(page * 2, buffer, 4), 4);
     EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
+    EXPECT_EQ(file.ReadThroughHandle(page * 3 - 2, buffer, 4), 2); // no further than the mapping
 
     // A copy that meets the lost pages half way is read again through the handle.
     CGFile second;
