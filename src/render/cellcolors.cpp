@@ -30,28 +30,50 @@ const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
 }
 
 void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
-                    const CRadarColorReader& radar, uint16_t* pixels)
+                    const CRadarColorReader& radar, uint16_t* pixels, size_t rowPixels)
 {
     int clip = GetDrawModeClipZ(mode);
-    // Made in local arrays, which nothing else can alias, and stored at the end. The values are
+    // A copy of the reader, whose fields the stores of the pixels cannot change, so they stay in
+    // registers.
+    const CRadarColorReader colours = radar;
+    // Made in a local array, which nothing else can alias, and stored at the end. The values are
     // radar colour indices, which pass 16 bits for items from 0xC000 on.
     uint32_t values[CVornMapBlock::CELL_QTY];
-    int8_t heights[CVornMapBlock::CELL_QTY];
-
-    if (mode & DRAW_TERRAIN) {
-        // The 64 cells of the terrain record, row by row: tile id (16-bit) and height (8-bit).
-        const uint8_t* cell = terrain + 4;
-        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i, cell += 3) {
-            int z = int8_t(cell[2]);
-            bool seen = z <= clip;
-            heights[i] = seen ? int8_t(z) : HEIGHT_NOTHING;
-            values[i] = seen ? uint32_t(cell[0] | (cell[1] << 8)) : 0;
+    // The 64 cells of the terrain record, row by row: tile id (16-bit) and height (8-bit).
+    const uint8_t* cells = terrain + 4;
+    if (!(mode & DRAW_STATICS)) {
+        // Nothing covers the terrain: no heights are needed, and a cell's colour is read at once.
+        if ((mode & DRAW_TERRAIN) && (mode & DRAW_RADARCOLOR)) {
+            for (int cy = 0; cy < 8; ++cy, pixels += rowPixels) {
+                for (int cx = 0; cx < 8; ++cx) {
+                    const uint8_t* cell = cells + (cy * 8 + cx) * 3;
+                    pixels[cx] = colours.Read(int8_t(cell[2]) <= clip ? uint32_t(cell[0] | (cell[1] << 8)) : 0);
+                }
+            }
+            return;
+        }
+        if (mode & DRAW_TERRAIN) {
+            for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i) {
+                const uint8_t* cell = cells + i * 3;
+                values[i] = int8_t(cell[2]) <= clip ? uint32_t(cell[0] | (cell[1] << 8)) : 0;
+            }
+        } else {
+            std::fill(std::begin(values), std::end(values), 0u);
         }
     } else {
-        std::fill(std::begin(heights), std::end(heights), HEIGHT_NOTHING);
-        std::fill(std::begin(values), std::end(values), 0u);
-    }
-    if (mode & DRAW_STATICS) {
+        int8_t heights[CVornMapBlock::CELL_QTY];
+        if (mode & DRAW_TERRAIN) {
+            for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i) {
+                const uint8_t* cell = cells + i * 3;
+                int z = int8_t(cell[2]);
+                bool seen = z <= clip;
+                heights[i] = seen ? int8_t(z) : HEIGHT_NOTHING;
+                values[i] = seen ? uint32_t(cell[0] | (cell[1] << 8)) : 0;
+            }
+        } else {
+            std::fill(std::begin(heights), std::end(heights), HEIGHT_NOTHING);
+            std::fill(std::begin(values), std::end(values), 0u);
+        }
         // Records in stored order: the highest static at or below the clip wins, a later one of
         // equal height wins over an earlier one, and a static level with the terrain covers it.
         for (int i = 0; i < count; ++i) {
@@ -65,10 +87,12 @@ void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, u
     }
     // Without radar colours the index itself is the pixel, cut to its 16 bits.
     if (mode & DRAW_RADARCOLOR) {
-        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i)
-            pixels[i] = radar.Read(values[i]);
+        for (int cy = 0; cy < 8; ++cy, pixels += rowPixels)
+            for (int cx = 0; cx < 8; ++cx)
+                pixels[cx] = colours.Read(values[cy * 8 + cx]);
     } else {
-        for (int i = 0; i < CVornMapBlock::CELL_QTY; ++i)
-            pixels[i] = uint16_t(values[i]);
+        for (int cy = 0; cy < 8; ++cy, pixels += rowPixels)
+            for (int cx = 0; cx < 8; ++cx)
+                pixels[cx] = uint16_t(values[cy * 8 + cx]);
     }
 }

@@ -3,6 +3,7 @@
 // with the mode as key, so they are remade only when the mode changes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CRadarColorReader;
@@ -16,6 +17,7 @@ const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode);
 const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode);
 
 // The rule itself, on a block's parts: `terrain` is its 196-byte map0.mul record, `statics` its
-// `count` records of 7 bytes; the 64 values go to `values`, radar colours read through `radar`.
+// `count` records of 7 bytes; the 64 values go to `values`, row cy of the block from
+// values + cy * rowPixels on (so straight into an image), radar colours read through `radar`.
 void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
-                    const CRadarColorReader& radar, uint16_t* values);
+                    const CRadarColorReader& radar, uint16_t* values, size_t rowPixels = 8);

@@ -25,5 +25,5 @@ CRadarColorReader::CRadarColorReader() : CRadarColorReader(g_ClientFiles.GetFile
 CRadarColorReader::CRadarColorReader(const CGFile& file) : m_pFile(&file)
 {
     m_pMapped = file.GetMappedData();
-    m_iEntries = uint64_t(file.GetMappedSize() / 2);
+    m_iEntries = m_pMapped != nullptr ? uint64_t(file.GetMappedSize() / 2) : 0;
 }

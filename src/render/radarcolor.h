@@ -2,6 +2,8 @@
 // from entry 0x4000 on, per item tile id. Entries are read from the open file when needed.
 #pragma once
 
+#include "clientdata/mulbytes.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -26,16 +28,13 @@ public:
 
     uint16_t Read(uint32_t index) const
     {
-        if (m_pMapped == nullptr)
-            return ReadRadarColor(*m_pFile, index);
-        if (index >= m_iEntries)
-            return 0;
-        const uint8_t* entry = m_pMapped + size_t(index) * 2;
-        return uint16_t(entry[0] | (entry[1] << 8));
+        if (index < m_iEntries)
+            return GetMulU16(m_pMapped + size_t(index) * 2);
+        return m_pMapped != nullptr ? 0 : ReadRadarColor(*m_pFile, index);
     }
 
 private:
     const CGFile* m_pFile;
     const uint8_t* m_pMapped; // the mapped file, or null when it is not mapped
-    uint64_t m_iEntries;      // whole entries in the file
+    uint64_t m_iEntries;      // whole entries in the mapped file; 0 when it is not mapped
 };
