@@ -47,7 +47,9 @@ public:
             return true;
         if (entry.IsVerData())
             return Read(n, false, m_Unpatched); // an entry marked as lying in verdata.mul: the long way
-        if (int64_t(entry.m_dwOffset) + entry.GetDataLength() > m_iDataSize)
+        // More data than a block may have fails it, as a load does, although the file holds it.
+        if (entry.GetDataLength() > CVornStaticsBlock::MAX_BLOCK_STATICS_BYTES ||
+            int64_t(entry.m_dwOffset) + entry.GetDataLength() > m_iDataSize)
             return false;
         m_pStatics = m_pData + entry.m_dwOffset;
         m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);

@@ -1,5 +1,6 @@
 #include "render/mapimagefill.h"
 
+#include "clientdata/clientsource.h"
 #include "clientdata/mapblockcache.h"
 #include "clientdata/tickcount.h"
 #include "clientdata/vornmapblock.h"
@@ -251,4 +252,68 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
         DrawBand(pass, row, rowEnd, firstColumn, columnQty, found);
     }
     return rowBytes;
+}
+
+CMapBandFill::CMapBandFill(const CClientSource& source, const CMapSettings& settings)
+    : m_Source(source), m_Read(source), m_Radar(source.GetFile(VERFILE_RADARCOL)), m_wMode(GetDrawMode(settings)),
+      m_bDraws(settings.ShowMap || settings.ShowStatics), m_bMarkStatics(settings.ShowStaticBlocks)
+{
+}
+
+void CMapBandFill::Fill(int firstColumn, int columns, int firstRow, int rows, uint16_t* image, int rowPixels)
+{
+    int rowsOn = std::max(firstRow, 0);
+    int rowsOnEnd = std::min(firstRow + rows, BLOCK_ROWS);
+    for (int column = 0; column < columns; ++column) {
+        uint16_t* top = image + column * BLOCK_SIZE;
+        int bx = firstColumn + column;
+        if (!m_bDraws || bx < 0 || bx >= BLOCK_COLS || rowsOn >= rowsOnEnd) {
+            ClearBlock(CBlockPlace{top, rowPixels, BLOCK_SIZE, rows * BLOCK_SIZE});
+            continue;
+        }
+        // Rows off the world, above and below it.
+        ClearBlock(CBlockPlace{top, rowPixels, BLOCK_SIZE, (rowsOn - firstRow) * BLOCK_SIZE});
+        ClearBlock(CBlockPlace{top + size_t(rowsOnEnd - firstRow) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE,
+                               (firstRow + rows - rowsOnEnd) * BLOCK_SIZE});
+        FillColumn(bx, rowsOn, rowsOnEnd, top + size_t(rowsOn - firstRow) * BLOCK_SIZE * rowPixels, rowPixels);
+    }
+}
+
+void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLeft, int rowPixels)
+{
+    int first = bx * BLOCK_ROWS + firstRow;
+    int count = rowsEnd - firstRow;
+    // A run without patches inside the mapped files: its terrain in one read through the handle, and
+    // each block's statics from the mapped index. Any other run block by block, as a load reads them.
+    bool plain = m_Read.IsPlainRun(first, count);
+    bool terrain = (m_wMode & DRAW_TERRAIN) != 0;
+    int runBlocks = 0;
+    if (plain && terrain) {
+        size_t length = size_t(count) * CVornMapBlock::TERRAIN_SIZE;
+        m_Run.resize(length);
+        int got = m_Source.GetFile(VERFILE_MAP).ReadThroughHandle(int64_t(first) * CVornMapBlock::TERRAIN_SIZE,
+                                                                  m_Run.data(), int(length));
+        runBlocks = std::max(got, 0) / CVornMapBlock::TERRAIN_SIZE;
+    }
+    for (int k = 0; k < count; ++k) {
+        CBlockPlace place{topLeft + size_t(k) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE, BLOCK_SIZE};
+        bool read;
+        const uint8_t* cells;
+        if (plain) {
+            read = m_Read.ReadStatics(first + k) && (!terrain || k < runBlocks);
+            cells = m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE;
+        } else {
+            read = m_Read.Read(first + k, terrain);
+            cells = m_Read.GetTerrain();
+        }
+        if (!read) {
+            ClearBlock(place);
+            ++m_iFailed;
+            continue;
+        }
+        MakeCellValues(cells, m_Read.GetStaticsData(), m_Read.GetStaticCount(), m_wMode, m_Radar, place.topLeft,
+                       size_t(rowPixels));
+        if (m_bMarkStatics && m_Read.GetStaticCount() > 0)
+            MarkStaticBlock(place);
+    }
 }

@@ -3,9 +3,15 @@
 // get the static-block ring when that layer is on.
 #pragma once
 
+#include "clientdata/mapblockread.h"
 #include "foundation/cgrect.h"
+#include "render/radarcolor.h"
 
 #include <cstdint>
+#include <vector>
+
+class CClientSource;
+struct CMapSettings;
 
 // Colour of the static-block ring: red 0, green 8, blue 27.
 inline constexpr uint16_t STATIC_BLOCK_COLOR = 0x011B;
@@ -24,3 +30,37 @@ constexpr bool IsStaticBlockRingCell(int cx, int cy)
 // (width + 1) rounded down to even pixels. Answers the row length in bytes.
 int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX, int originY, int viewWidth,
                  int viewHeight);
+
+// Fills pictures of the map at one pixel per cell with the pixels FillMapImage gives their cells,
+// read straight from the client files through no cache, so that a picture of any size (the whole
+// world) needs no more memory than the part drawn at a time. The blocks of a part are read column by
+// column, the order of the files; the terrain of each column's blocks in one read through the file's
+// handle, whose pages then do not stay in the process's memory as those of the mapped file would.
+class CMapBandFill
+{
+public:
+    // Draws with the draw mode and static-block ring of `settings`, from `source`, which stays open
+    // while this draws.
+    CMapBandFill(const CClientSource& source, const CMapSettings& settings);
+
+    // Fills `image` (rows of rowPixels pixels) with block columns [firstColumn, firstColumn + columns)
+    // of block rows [firstRow, firstRow + rows), block (firstColumn, firstRow) at its top-left. Blocks
+    // off the world and blocks that cannot be read are black.
+    void Fill(int firstColumn, int columns, int firstRow, int rows, uint16_t* image, int rowPixels);
+
+    // Blocks on the world that could not be read in the fills so far.
+    int GetFailedBlocks() const { return m_iFailed; }
+
+private:
+    // Fills the part of one block column that lies on the world: block rows [firstRow, rowsEnd).
+    void FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLeft, int rowPixels);
+
+    const CClientSource& m_Source;
+    CMapBlockRead m_Read;
+    const CRadarColorReader m_Radar;
+    uint16_t m_wMode;
+    bool m_bDraws;       // whether the mode draws anything: otherwise the picture is black
+    bool m_bMarkStatics;        // ShowStaticBlocks
+    std::vector<uint8_t> m_Run; // the terrain records of one column's blocks
+    int m_iFailed = 0;
+};

@@ -1,3 +1,4 @@
+#include "clientdata/clientsource.h"
 #include "clientdata/mapblockcache.h"
 #include "clientdata/tickcount.h"
 #include "render/cellcolors.h"
@@ -34,6 +35,10 @@ constexpr int CLIP_BLOCK_X = 8, CLIP_BLOCK_Y = 8;      // the visibility cases, 
 constexpr int RING_BLOCK_X = 24, RING_BLOCK_Y = 8;     // one static on (26, 9)
 constexpr int PLAIN_BLOCK_X = 32, PLAIN_BLOCK_Y = 8;   // terrain only
 constexpr int BROKEN_BLOCK_X = 40, BROKEN_BLOCK_Y = 8; // statics entry beyond the end of statics0.mul
+// Far from the others: a block whose terrain has a patch, one whose statics have one, one with more
+// statics than a block may have.
+constexpr int PATCHED_BLOCK_X = 400, PATCHED_BLOCK_Y = 200;
+constexpr int OVERSIZED_BLOCK_X = 416, OVERSIZED_BLOCK_Y = 200;
 
 class FillMapImageTest : public ::testing::Test
 {
@@ -68,6 +73,17 @@ protected:
         fixture.SetTerrain(33, 9, 5, 0);
         fixture.SetTerrain(BROKEN_BLOCK_X, BROKEN_BLOCK_Y, 6, 0);
         fixture.SetIndexEntry(MulBlockNumber(5, 1), CMulIndexEntry{0x7FFFFF00, 14, 0});
+
+        fixture.SetTerrain(PATCHED_BLOCK_X, PATCHED_BLOCK_Y, 1, 0);
+        CMulMapRecord patched;
+        patched.At(0, 0) = CMulCell{6, 0};
+        fixture.AddMapPatch(PATCHED_BLOCK_X / 8, PATCHED_BLOCK_Y / 8, patched);
+        fixture.AddStatic(PATCHED_BLOCK_X + 9, PATCHED_BLOCK_Y, 18, 0);
+        fixture.AddStaticsPatch(MulBlockNumber(PATCHED_BLOCK_X / 8 + 1, PATCHED_BLOCK_Y / 8),
+                                {CMulStatic{19, 1, 0, 5, 0}});
+        // 70,000 bytes of statics, which the file holds: still no real block has that many.
+        fixture.Statics(MulBlockNumber(OVERSIZED_BLOCK_X / 8, OVERSIZED_BLOCK_Y / 8))
+            .assign(10000, CMulStatic{12, 3, 3, 0, 0});
         s_client = std::make_unique<CInstalledClient>(fixture);
     }
     static void TearDownTestSuite() { s_client.reset(); }
@@ -344,4 +360,64 @@ TEST_F(FillMapImageTest, FillDatesEveryBlockItDraws)
     EXPECT_EQ(view.At(33, 9), TerrainColor(5));
     EXPECT_EQ(view.At(-1, 0), 0); // off the world
     EXPECT_EQ(view.At(0, -1), 0);
+}
+
+TEST_F(FillMapImageTest, BandFillDrawsWhatTheViewFillDraws)
+{
+    struct CSettingsCase
+    {
+        const char* name;
+        void (*set)(CMapSettings&);
+    };
+    const CSettingsCase settings[] = {
+        {"default", [](CMapSettings&) {}},
+        {"terrain in colour", [](CMapSettings& s) { s.ShowStatics = false; }},
+        {"statics only", [](CMapSettings& s) { s.ShowMap = false; }},
+        {"tile numbers", [](CMapSettings& s) { s.ShowColor = false; }},
+        {"terrain numbers", [](CMapSettings& s) { s.ShowColor = s.ShowStatics = false; }},
+        {"clip 0 and the ring", [](CMapSettings& s) { s.ClipZ = 0, s.ShowStaticBlocks = true; }},
+        {"clip -11", [](CMapSettings& s) { s.ClipZ = -11; }},
+        {"nothing", [](CMapSettings& s) { s.ShowMap = s.ShowStatics = false; }},
+    };
+    struct CArea
+    {
+        int x, y, width, height; // in cells, multiples of 8
+        int failed;              // blocks that cannot be read
+    };
+    const CArea areas[] = {
+        {0, 0, 64, 32, 1},            // the visibility cases and the broken block
+        {376, 184, 64, 32, 1},        // patches and the oversized block
+        {6128, 4064, 32, 48, 0},      // the world's corner: columns and rows off it
+        {-16, -8, 32, 24, 0},         // and left of and above it
+    };
+    for (const CSettingsCase& c : settings) {
+        g_MapSettings = CMapSettings();
+        c.set(g_MapSettings);
+        for (const CArea& area : areas) {
+            PurgeMapBlocks(0);
+            CFilledView view(area.x, area.y, area.width, area.height);
+            ASSERT_EQ(view.cells, CGRect(0, 0, area.width, area.height));
+            // Filled in two bands, as a large picture is; the pixels start dirty.
+            std::vector<uint16_t> band(size_t(area.width) * area.height, 0x7777);
+            CMapBandFill fill(CClientSource::Program(), g_MapSettings);
+            int rows = area.height / 8;
+            fill.Fill(area.x >> 3, area.width / 8, area.y >> 3, rows / 2, band.data(), area.width);
+            fill.Fill(area.x >> 3, area.width / 8, (area.y >> 3) + rows / 2, rows - rows / 2,
+                      band.data() + size_t(rows / 2) * 8 * area.width, area.width);
+            int differ = 0;
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x)
+                    differ += band[size_t(y) * area.width + x] != view.At(area.x + x, area.y + y);
+            EXPECT_EQ(differ, 0) << c.name << ", area at " << area.x << "," << area.y;
+            bool draws = g_MapSettings.ShowMap || g_MapSettings.ShowStatics;
+            EXPECT_EQ(fill.GetFailedBlocks(), draws ? area.failed : 0) << c.name << ", area at " << area.x << ","
+                                                                       << area.y;
+        }
+    }
+    // The cases above see the patches and the limit at work.
+    g_MapSettings = CMapSettings();
+    CFilledView patches(PATCHED_BLOCK_X, PATCHED_BLOCK_Y, 24, 8);
+    EXPECT_EQ(patches.At(PATCHED_BLOCK_X, PATCHED_BLOCK_Y), TerrainColor(6));
+    EXPECT_EQ(patches.At(PATCHED_BLOCK_X + 9, PATCHED_BLOCK_Y), ItemColor(19));
+    EXPECT_EQ(patches.At(OVERSIZED_BLOCK_X + 3, OVERSIZED_BLOCK_Y + 3), 0);
 }
