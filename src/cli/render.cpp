@@ -4,25 +4,29 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/paintapp.h"
+#include "clientdata/clientsource.h"
+#include "clientdata/mapblockread.h"
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
 #include "paint/classiconlist.h"
 #include "paint/mappicture.h"
 #include "render/mapimagefill.h"
-#include "render/mapviewstate.h"
 #include "render/overlaybuilder.h"
+#include "render/radarcolor.h"
 #include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
 #include <QFontDatabase>
 #include <QImage>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -181,47 +185,59 @@ int ParseArguments(int argc, char** argv, CRenderRequest& request)
     return 0;
 }
 
-// A view whose window shows the request's area from its top-left pixel on (for the raw image); the
-// view's origin is the area's block, so the area starts `shiftX`, `shiftY` cells into the view.
-struct CAreaView
-{
-    CMapViewState view;
-    int shiftX;
-    int shiftY;
+// Block rows drawn at a time into a raw image: few enough that the band stays small (6 MiB for the
+// whole width of the world), many enough that each block column's terrain is one long read.
+constexpr int RAW_BAND_BLOCK_ROWS = 64;
 
-    explicit CAreaView(const CRenderRequest& request)
-        : shiftX(request.x & (BLOCK_SIZE - 1)), shiftY(request.y & (BLOCK_SIZE - 1))
-    {
-        int zoom = g_MapSettings.Zoom;
-        view.Resize(ViewSizeKind::Restored, (request.width + shiftX) * zoom / 32,
-                    (request.height + shiftY) * zoom / 32);
-        view.SetOrigin(CPointMap(request.x - shiftX, request.y - shiftY), false);
-    }
-};
-
-bool WriteRaw(const CRenderRequest& request, CAreaView& area, std::string& error)
+// Writes the raw image band by band of block rows, each drawn straight from the client files:
+// memory stays near one band however large the area. Counts the blocks that could not be read.
+bool WriteRaw(const CRenderRequest& request, int& failedBlocks, std::string& error)
 {
-    CMapViewState& view = area.view;
-    CGRect cells(0, 0, view.ClientWidth, view.ClientHeight);
-    int rowPixels = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
-                                 view.Origin.y, view.ViewWidth, view.ViewHeight) /
-                    2;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(request.width) * request.height * 2);
-    const uint16_t* pixels = view.MapImage.GetPixels();
-    for (int row = 0; row < request.height; ++row) {
-        const uint16_t* line = pixels + size_t(row + area.shiftY) * rowPixels + area.shiftX;
-        for (int col = 0; col < request.width; ++col) {
-            bytes.push_back(uint8_t(line[col] & 0xFF));
-            bytes.push_back(uint8_t(line[col] >> 8));
-        }
+    int shiftX = request.x & (BLOCK_SIZE - 1);
+    int shiftY = request.y & (BLOCK_SIZE - 1);
+    int firstColumn = request.x / BLOCK_SIZE;
+    int firstRow = request.y / BLOCK_SIZE;
+    int columns = (shiftX + request.width + BLOCK_SIZE - 1) / BLOCK_SIZE;
+    int rows = (shiftY + request.height + BLOCK_SIZE - 1) / BLOCK_SIZE;
+    int rowPixels = columns * BLOCK_SIZE;
+    int bandRows = std::min(rows, RAW_BAND_BLOCK_ROWS);
+    // Not zeroed: the fill draws every pixel.
+    std::unique_ptr<uint16_t[]> band;
+    try {
+        band = std::make_unique_for_overwrite<uint16_t[]>(size_t(bandRows) * BLOCK_SIZE * rowPixels);
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory for the map image";
+        return false;
     }
     std::FILE* file = std::fopen(request.out.c_str(), "wb");
     if (file == nullptr) {
         error = std::strerror(errno);
         return false;
     }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    CMapBandFill fill(CClientSource::Program(), g_MapSettings);
+    bool written = true;
+    for (int row = 0; row < rows && written; row += bandRows) {
+        int count = std::min(bandRows, rows - row);
+        fill.Fill(firstColumn, columns, firstRow + row, count, band.get(), rowPixels);
+        // The band's cell rows inside the area, each cut to the area's columns and packed to the
+        // front, in file order: little-endian pixels.
+        int top = (firstRow + row) * BLOCK_SIZE;
+        int first = std::max(request.y - top, 0);
+        int end = std::min(request.y + request.height - top, count * BLOCK_SIZE);
+        uint16_t* packed = band.get();
+        for (int r = first; r < end; ++r, packed += request.width) {
+            const uint16_t* line = band.get() + size_t(r) * rowPixels + shiftX;
+            if (line != packed)
+                std::memmove(packed, line, size_t(request.width) * 2);
+        }
+        size_t pixels = size_t(packed - band.get());
+        if constexpr (std::endian::native == std::endian::big) {
+            for (size_t i = 0; i < pixels; ++i)
+                band[i] = uint16_t((band[i] >> 8) | (band[i] << 8));
+        }
+        written = std::fwrite(band.get(), 2, pixels, file) == pixels;
+    }
+    failedBlocks = fill.GetFailedBlocks();
     if (std::fclose(file) != 0 || !written) {
         error = "write failed";
         return false;
@@ -229,7 +245,21 @@ bool WriteRaw(const CRenderRequest& request, CAreaView& area, std::string& error
     return true;
 }
 
-bool WritePng(const CRenderRequest& request, std::string& error)
+// Blocks of the area that could not be read, which the view's fill draws black; none when the
+// settings draw no blocks.
+int CountUnreadableBlocks(const CRenderRequest& request)
+{
+    if (!g_MapSettings.ShowMap && !g_MapSettings.ShowStatics)
+        return 0;
+    CMapBlockRead read(CClientSource::Program());
+    int failed = 0;
+    for (int bx = request.x / BLOCK_SIZE; bx <= (request.x + request.width - 1) / BLOCK_SIZE; ++bx)
+        for (int by = request.y / BLOCK_SIZE; by <= (request.y + request.height - 1) / BLOCK_SIZE; ++by)
+            failed += !read.Read(bx * BLOCK_ROWS + by, false);
+    return failed;
+}
+
+bool WritePng(const CRenderRequest& request, int& failedBlocks, std::string& error)
 {
     CGRect cells(request.x, request.y, request.x + request.width, request.y + request.height);
     QSize size = GetMapPictureSize(cells, request.zoom);
@@ -251,7 +281,28 @@ bool WritePng(const CRenderRequest& request, std::string& error)
         error = "cannot write the PNG file";
         return false;
     }
+    failedBlocks = CountUnreadableBlocks(request);
     return true;
+}
+
+// A damaged client file is drawn with the view's fallbacks (black blocks, black colours) and the
+// picture is written; the tool says on standard error what was drawn so.
+void ReportFallbacks(int failedBlocks)
+{
+    if (failedBlocks > 0)
+        CommandFailure("render",
+                       failedBlocks == 1
+                           ? std::string("1 block of the area could not be read from the client files; it is black")
+                           : std::to_string(failedBlocks) +
+                                 " blocks of the area could not be read from the client files; they are black",
+                       0);
+    int64_t colours = g_ClientFiles.GetFile(VERFILE_RADARCOL).GetLength() / 2;
+    if (g_MapSettings.ShowColor && (g_MapSettings.ShowMap || g_MapSettings.ShowStatics) &&
+        colours < 2 * RADARCOL_ITEM_BASE)
+        CommandFailure("render", "radarcol.mul holds " + std::to_string(colours) + " colours, fewer than the " +
+                                     std::to_string(2 * RADARCOL_ITEM_BASE) +
+                                     " of a whole table; cells whose colour lies past them are black",
+                       0);
 }
 
 // Loads the map script and the world script of the request; false with the message.
@@ -278,7 +329,8 @@ int RunRender(int argc, char** argv)
     if (int code = ParseArguments(argc, argv, request))
         return code;
 
-    std::unique_ptr<QGuiApplication> app = StartPaintingApplication(argv[0]);
+    // A raw image is drawn without Qt: its start-up would cost more than the drawing of a small area.
+    std::unique_ptr<QGuiApplication> app = request.raw ? nullptr : StartPaintingApplication(argv[0]);
 
     if (int code = OpenClientFolder("render", request.clientDir))
         return code;
@@ -289,16 +341,10 @@ int RunRender(int argc, char** argv)
     g_MapSettings = request.settings;
     g_MapSettings.Zoom = request.zoom;
     g_MapSettings.ClipZ = request.clip;
-    bool written;
-    if (request.raw) {
-        CAreaView area(request);
-        if (area.view.MapImage.IsEmpty())
-            return CommandFailure("render", "not enough memory for the map image", 1);
-        written = WriteRaw(request, area, error);
-    } else {
-        written = WritePng(request, error);
-    }
+    int failedBlocks = 0;
+    bool written = request.raw ? WriteRaw(request, failedBlocks, error) : WritePng(request, failedBlocks, error);
     if (!written)
         return CommandFailure("render", "can't write '" + request.out + "': " + error, 1);
+    ReportFallbacks(failedBlocks);
     return 0;
 }

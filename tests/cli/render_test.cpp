@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,4 +208,45 @@ TEST_F(RenderCommandTest, AFolderWithoutClientFilesFails)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("map0.mul"), std::string::npos) << result.err;
     EXPECT_FALSE(empty.FileExists("x.raw"));
+}
+
+TEST_F(RenderCommandTest, DamagedClientFilesAreDrawnWithTheirFallbacksAndSaidSo)
+{
+    struct Case
+    {
+        const char* file;
+        uintmax_t size;
+        std::vector<uint16_t> row; // cells 14 to 17 of row 6
+        const char* said;
+    };
+    const Case cases[] = {
+        // Only block columns 0 and 1 are left: the blocks from x 16 on cannot be read. Without its
+        // statics the roof's block cannot be read.
+        {"map0.mul", 2 * 512 * 196, {GRASS, ROOF, 0, 0}, "1 block of the area could not be read"},
+        {"statics0.mul", 0, {0, 0, GRASS, GRASS}, "1 block of the area could not be read"},
+        // Two colours are left: the roof's is gone.
+        {"radarcol.mul", 4, {GRASS, 0, GRASS, GRASS}, "radarcol.mul holds 2 colours"},
+    };
+    for (const Case& c : cases) {
+        CTempDir damaged;
+        for (const auto& file : std::filesystem::directory_iterator(s_folder->GetPath()))
+            if (file.path().extension() == ".mul")
+                std::filesystem::copy_file(file.path(), damaged.FilePath(file.path().filename().string()));
+        std::filesystem::resize_file(damaged.FilePath(c.file), c.size);
+        for (const char* out : {"row.raw", "row.png"}) {
+            CToolResult result = RunTool({"render", "--client-dir", damaged.GetPath(), "--area", "14,6,4,1",
+                                          "--out", damaged.FilePath(out)});
+            EXPECT_EQ(result.exitCode, 0) << c.file << " " << out << ": " << result.err;
+            EXPECT_NE(result.err.find(c.said), std::string::npos) << c.file << " " << out << ": " << result.err;
+        }
+        std::string bytes = damaged.ReadFile("row.raw");
+        std::vector<uint16_t> pixels;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            pixels.push_back(uint16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)));
+        EXPECT_EQ(pixels, c.row) << c.file;
+    }
+    // A sound folder draws without a word.
+    CToolResult sound = Render("14,6,4,1", "row.raw");
+    EXPECT_EQ(sound.exitCode, 0);
+    EXPECT_EQ(sound.err.find("talmormap-tool"), std::string::npos) << sound.err;
 }
