@@ -1,14 +1,16 @@
 // The whole map drawn at one pixel per cell (6144 x 4096) into a raw picture by the companion's
 // render command, terrain in radar colours, against a careful reader written out here that does
-// the same work in a process of its own: radarcol.mul read into a table, map0.mul read one column
-// of blocks at a time, each cell's colour put into the picture, the picture written in one go.
-// Time and peak memory of the two processes are compared.
+// the same work in a process of its own: radarcol.mul read into a table, then the picture band by
+// band of block rows, each block column's part of map0.mul read in one go, each cell's colour put
+// into the band, the band written. (Bands beat one picture of the whole map: its 48 MiB need not
+// be faulted in and written from memory.) Time and peak memory of the two processes are compared.
 #include "bench_util.h"
 
 #include "foundation/mapconst.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,7 @@ namespace {
 
 constexpr int RUNS = 5;
 constexpr size_t TERRAIN_RECORD = 196; // 4 header bytes, then 64 cells of tile id and height
-
-bool ReadWhole(int handle, void* buffer, size_t length)
-{
-    auto* at = static_cast<uint8_t*>(buffer);
-    while (length > 0) {
-        ssize_t got = ::read(handle, at, length);
-        if (got <= 0)
-            return false;
-        at += got;
-        length -= size_t(got);
-    }
-    return true;
-}
+constexpr int BAND_ROWS = 64;          // block rows of a band: 6 MiB of picture; the fastest tried
 
 // The careful reader: answers 0 when the picture was written.
 int DrawWithReader(const std::string& folder, const std::string& out)
@@ -44,28 +34,33 @@ int DrawWithReader(const std::string& folder, const std::string& out)
     int mapFile = ::open((folder + "/map0.mul").c_str(), O_RDONLY | O_CLOEXEC);
     if (mapFile < 0)
         return 1;
-    std::vector<uint16_t> picture(size_t(MAP_SIZE_X) * MAP_SIZE_Y);
-    std::vector<uint8_t> column(TERRAIN_RECORD * BLOCK_ROWS);
-    for (int bx = 0; bx < BLOCK_COLS; ++bx) {
-        if (!ReadWhole(mapFile, column.data(), column.size())) {
-            ::close(mapFile);
-            return 1;
-        }
-        for (int by = 0; by < BLOCK_ROWS; ++by) {
-            const uint8_t* cell = column.data() + size_t(by) * TERRAIN_RECORD + 4;
-            for (int cy = 0; cy < BLOCK_SIZE; ++cy) {
-                uint16_t* row = picture.data() + size_t(by * BLOCK_SIZE + cy) * MAP_SIZE_X + bx * BLOCK_SIZE;
-                for (int cx = 0; cx < BLOCK_SIZE; ++cx, cell += 3)
-                    row[cx] = radar[(cell[0] | cell[1] << 8) & 0x7FFF];
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    if (file == nullptr) {
+        ::close(mapFile);
+        return 1;
+    }
+    // Not zeroed: every pixel is drawn.
+    std::unique_ptr<uint16_t[]> band(new uint16_t[size_t(MAP_SIZE_X) * BAND_ROWS * BLOCK_SIZE]);
+    std::vector<uint8_t> column(TERRAIN_RECORD * BAND_ROWS);
+    bool done = true;
+    for (int by0 = 0; by0 < BLOCK_ROWS && done; by0 += BAND_ROWS) {
+        for (int bx = 0; bx < BLOCK_COLS && done; ++bx) {
+            off_t offset = off_t((size_t(bx) * BLOCK_ROWS + by0) * TERRAIN_RECORD);
+            done = ::pread(mapFile, column.data(), column.size(), offset) == ssize_t(column.size());
+            for (int by = 0; by < BAND_ROWS; ++by) {
+                const uint8_t* cell = column.data() + size_t(by) * TERRAIN_RECORD + 4;
+                for (int cy = 0; cy < BLOCK_SIZE; ++cy) {
+                    uint16_t* row = band.get() + size_t(by * BLOCK_SIZE + cy) * MAP_SIZE_X + bx * BLOCK_SIZE;
+                    for (int cx = 0; cx < BLOCK_SIZE; ++cx, cell += 3)
+                        row[cx] = radar[(cell[0] | cell[1] << 8) & 0x7FFF];
+                }
             }
         }
+        size_t pixels = size_t(MAP_SIZE_X) * BAND_ROWS * BLOCK_SIZE;
+        done = done && std::fwrite(band.get(), 2, pixels, file) == pixels;
     }
     ::close(mapFile);
-    std::FILE* file = std::fopen(out.c_str(), "wb");
-    if (file == nullptr)
-        return 1;
-    bool written = std::fwrite(picture.data(), 2, picture.size(), file) == picture.size();
-    return std::fclose(file) == 0 && written ? 0 : 1;
+    return std::fclose(file) == 0 && done ? 0 : 1;
 }
 
 struct CProcessTimes
@@ -110,7 +105,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(work);
     std::string floorOut = (work / "reader.raw").string();
     std::string toolOut = (work / "render.raw").string();
-    CProcessTimes reader, render;
+    CProcessTimes reader, render, idle;
     for (int run = 0; run < RUNS; ++run) {
         TimeProcess("/proc/self/exe", {"reader", folder, floorOut}, reader);
         TimeProcess(tool,
@@ -118,6 +113,7 @@ int main(int argc, char** argv)
                      "--out", toolOut},
                     render);
     }
+    TimeProcess(tool, {"--version"}, idle);
     // Patched blocks aside (the reader reads no patches), the two pictures are the same.
     std::vector<char> floorBytes = ReadFile(floorOut);
     std::vector<char> toolBytes = ReadFile(toolOut);
@@ -136,6 +132,7 @@ int main(int argc, char** argv)
     bench::PrintTime("talmormap-tool render, whole process", render.seconds);
     std::printf("%-44s %10.1f MiB\n", "floor: peak memory", reader.peakMiB);
     std::printf("%-44s %10.1f MiB\n", "talmormap-tool render: peak memory", render.peakMiB);
+    std::printf("%-44s %10.1f MiB\n", "of it talmormap-tool --version (libraries)", idle.peakMiB);
     bench::PrintRatio("render_world_memory", render.peakMiB / reader.peakMiB, 1.5);
     bench::PrintRatio("render_world", render.seconds / reader.seconds, 1.5);
     return 0;
