@@ -5,8 +5,13 @@
 #include "foundation/textutil.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 char CScript::s_emptyText[1] = {'\0'};
 
@@ -78,6 +83,53 @@ char* SplitKeyLine(char* line)
     return SkipAsciiSpace(scan);
 }
 
+// Copies the line at `text` up to and with its "\n", at most `room` bytes (all readable), and
+// answers the count; `slash` and `nul` get the places of the first "/" and the first NUL among
+// them (the count when there is none). One pass for what would be a search for each and a copy:
+// most lines are short, and the reader meets millions of them.
+size_t CopyLine(char* line, const char* text, size_t room, size_t& slash, size_t& nul)
+{
+    slash = nul = room;
+    // The first "/" and NUL among the bytes `marks` points at, from `at` on.
+    auto note = [&](unsigned marks, size_t at) {
+        for (; marks != 0; marks &= marks - 1) {
+            size_t place = at + static_cast<size_t>(std::countr_zero(marks));
+            if (text[place] == '/')
+                slash = std::min(slash, place);
+            else
+                nul = std::min(nul, place);
+        }
+    };
+    size_t at = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i lineEnds = _mm_set1_epi8('\n');
+    const __m128i slashes = _mm_set1_epi8('/');
+    const __m128i nuls = _mm_setzero_si128();
+    for (; at + 16 <= room; at += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + at), bytes);
+        auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnds)));
+        auto marks = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, slashes), _mm_cmpeq_epi8(bytes, nuls))));
+        if (ends != 0) {
+            unsigned end = static_cast<unsigned>(std::countr_zero(ends));
+            note(marks & ((1u << end) - 1), at);
+            return at + end + 1;
+        }
+        note(marks, at);
+    }
+#endif
+    for (; at < room; ++at) {
+        char ch = text[at];
+        line[at] = ch;
+        if (ch == '\n')
+            return at + 1;
+        if (ch == '/' || ch == '\0')
+            note(1, at);
+    }
+    return room;
+}
+
 // Copies at most `room` bytes of the text (null reads as empty) and ends the copy with a NUL;
 // answers the byte after that NUL.
 char* CopyCut(char* destination, const char* text, size_t room)
@@ -109,7 +161,6 @@ CScript::~CScript()
 bool CScript::OpenFile()
 {
     m_readOffset = 0;
-    m_nextNul = -1;
     m_lineNumber = 0;
     m_lineKnown = m_atLineStart = true;
     if (!CFileText::OpenFile())
@@ -194,7 +245,6 @@ int64_t CScript::Seek(int64_t offset, int origin)
     int64_t position = CFileText::Seek(offset, origin);
     if (position >= 0) {
         m_readOffset = position;
-        m_nextNul = -1;
         m_lineNumber = 0;
         m_lineKnown = position == 0;
         m_atLineStart = true;
@@ -219,7 +269,7 @@ bool CScript::IsEOF() const
     return length >= 0 && GetPosition() >= length;
 }
 
-bool CScript::ReadRawLine(size_t& length)
+bool CScript::ReadRawLine(size_t& length, size_t& slash)
 {
     char* line = m_line.get();
     const uint8_t* data = GetMappedData();
@@ -227,6 +277,8 @@ bool CScript::ReadRawLine(size_t& length)
         if (!ReadString(line, SCRIPT_LINE_SIZE))
             return false;
         length = std::strlen(line);
+        const void* at = std::memchr(line, '/', length);
+        slash = at ? static_cast<size_t>(static_cast<const char*>(at) - line) : length;
         CountLine(length > 0 && line[length - 1] == '\n');
         return true;
     }
@@ -237,26 +289,20 @@ bool CScript::ReadRawLine(size_t& length)
     const char* start = reinterpret_cast<const char*>(data) + m_readOffset;
     size_t available = static_cast<size_t>(size - m_readOffset);
     size_t room = std::min(available, static_cast<size_t>(SCRIPT_LINE_SIZE - 1));
-    const char* lineEnd = static_cast<const char*>(std::memchr(start, '\n', room));
-    size_t taken = lineEnd ? static_cast<size_t>(lineEnd - start) + 1 : room;
-    std::memcpy(line, start, taken);
+    size_t nul;
+    size_t taken = CopyLine(line, start, room, slash, nul);
+    bool ended = line[taken - 1] == '\n';
     line[taken] = '\0';
-    CountLine(lineEnd != nullptr);
+    CountLine(ended);
     m_readOffset += static_cast<int64_t>(taken);
     // A part that ends between CR and LF takes the LF along, as the stream does.
-    if (lineEnd == nullptr && line[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n') {
+    if (!ended && line[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n') {
         ++m_readOffset;
         m_atLineStart = true;
     }
-    // A NUL ends the line as it does for the stream. The next NUL of the file is looked for once,
-    // not in every line: script files rarely hold any.
-    int64_t lineStart = m_readOffset - static_cast<int64_t>(taken);
-    if (m_nextNul < lineStart) {
-        const void* nul = std::memchr(start, '\0', available);
-        m_nextNul = nul ? lineStart + (static_cast<const char*>(nul) - start) : size;
-    }
-    length = m_nextNul < lineStart + static_cast<int64_t>(taken) ? static_cast<size_t>(m_nextNul - lineStart)
-                                                                 : taken;
+    // A NUL ends the line as it does for the stream.
+    length = nul < taken ? nul : taken;
+    slash = std::min(slash, length);
     return true;
 }
 
@@ -270,12 +316,13 @@ bool CScript::ReadLine()
     m_key = m_args = line;
     for (;;) {
         size_t length;
-        if (!ReadRawLine(length)) {
+        size_t slash;
+        if (!ReadRawLine(length, slash)) {
             line[0] = '\0';
             return false;
         }
         // "//" starts a comment even inside quotes.
-        char* comment = FindComment(line, length);
+        char* comment = slash < length ? FindComment(line + slash, length - slash) : nullptr;
         size_t textLength = TextLength(line, comment ? static_cast<size_t>(comment - line) : length);
         if (m_keepComments && comment != nullptr) {
             size_t lineLength = TextLength(line, length);
@@ -339,7 +386,8 @@ void CScript::ReadRest(CGString& out)
 {
     char* line = m_line.get();
     size_t length;
-    while (line != nullptr && ReadRawLine(length)) {
+    size_t slash;
+    while (line != nullptr && ReadRawLine(length, slash)) {
         bool ended = length > 0 && line[length - 1] == '\n';
         if (ended)
             --length;

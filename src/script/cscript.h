@@ -82,7 +82,7 @@ public:
     // end goes): what follows an "[EOF]" header.
     void ReadRest(CGString& out);
 
-protected:protected:
+protected:
     bool OpenFile() override;
     bool CloseFile() override;
 
@@ -91,8 +91,9 @@ private:
     // Gathers a skipped line while comments are kept.
     void KeepSkippedLine(const char* line, size_t length);
     // The next physical line, or its next part of at most SCRIPT_LINE_SIZE - 1 bytes, into the line
-    // buffer; `length` is its length up to the first NUL. False at the end of the file.
-    bool ReadRawLine(size_t& length);
+    // buffer; `length` is its length up to the first NUL, `slash` the place of its first "/" (or
+    // `length` when it has none). False at the end of the file.
+    bool ReadRawLine(size_t& length, size_t& slash);
     // Counts the file line a raw read started in; `ended` when the read took its line end.
     void CountLine(bool ended)
     {
@@ -112,7 +113,6 @@ private:
     CGString m_lineComment;
     CGString m_lineText;
     int64_t m_readOffset = 0; // in the mapped file
-    int64_t m_nextNul = -1;   // offset of the next NUL at or after the current line, once known
     int m_lineNumber = 0;
     bool m_lineKnown = true;
     bool m_atLineStart = true; // the next raw read starts a new file line

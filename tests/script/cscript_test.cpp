@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,18 +31,18 @@ std::string DumpScript(CScript& script)
     return dump + "end:" + script.GetKey();
 }
 
-std::string DumpText(const std::string& text)
+std::string DumpText(const std::string& text, std::string (*dump)(CScript&) = DumpScript)
 {
     CTempDir dir;
     CScript script;
     if (!script.Open(dir.WriteFile("t.scp", text).c_str()))
         return "not opened";
-    return DumpScript(script);
+    return dump(script);
 }
 
 // The same walk over a file that cannot be mapped, which is read through the stream: every mapping
 // the process may guard is taken first.
-std::string DumpUnmapped(const std::string& text)
+std::string DumpUnmapped(const std::string& text, std::string (*dump)(CScript&) = DumpScript)
 {
     CTempDir dir;
     std::string filler = dir.WriteFile("filler.mul", "x");
@@ -56,7 +57,24 @@ std::string DumpUnmapped(const std::string& text)
         return "not opened";
     if (script.GetMappedData() != nullptr)
         return "mapped";
-    return DumpScript(script);
+    return dump(script);
+}
+
+// DumpScript with the comments kept: each key line also as read and with its comment.
+std::string DumpWithComments(CScript& script)
+{
+    script.SetKeepComments(true);
+    std::string dump;
+    while (script.SeekNextSection()) {
+        dump += "[" + std::string(script.GetKey()) + "] ";
+        while (script.ReadKeyParse()) {
+            dump += std::string(script.GetKey()) + "|" + script.GetArgs() + "|" + script.GetLineText().GetPtr() +
+                    "|" + script.GetLineComment().GetPtr() + " ";
+        }
+    }
+    CGString comments;
+    script.TakeComments(comments);
+    return dump + "end:" + script.GetKey() + "|" + comments.GetPtr();
 }
 
 struct SyntaxCase
@@ -189,6 +207,30 @@ TEST(ScriptReader, PositionAndSeekFollowTheLines)
     EXPECT_EQ(script.Seek(0, SEEK_CUR), 9);
     ASSERT_TRUE(script.SeekNextSection());
     EXPECT_STREQ(script.GetKey(), "B");
+}
+
+TEST(ScriptReader, MappedLinesReadAsTheStreamReadsThemWhereverEndsSlashesAndNulsFall)
+{
+    // The mapped reading looks at 16 bytes at a time and at the last few bytes of the file one by
+    // one: each marker at each place of lines around those lengths, and files ending in every way.
+    std::string lines = "[A]\n";
+    for (int length = 1; length <= 40; ++length) {
+        for (int place = 0; place < length; ++place) {
+            for (const std::string& marker : {std::string("/"), std::string("//"), std::string(1, '\0'), std::string("\r")}) {
+                std::string line(static_cast<size_t>(length), 'k');
+                line.replace(static_cast<size_t>(place), marker.size(), marker);
+                lines += line.substr(0, static_cast<size_t>(length)) + (length % 3 == 0 ? "\r\n" : "\n");
+            }
+        }
+    }
+    EXPECT_EQ(DumpText(lines, DumpWithComments), DumpUnmapped(lines, DumpWithComments));
+    for (int tail = 0; tail <= 20; ++tail) {
+        SCOPED_TRACE(testing::Message() << "last line of " << tail << " bytes");
+        std::string text = "[A]\nK=1\n" + std::string(static_cast<size_t>(tail), 'x');
+        for (const std::string& end : {std::string(), std::string("/"), std::string("//c"), std::string("\r"), std::string(1, '\0') + "y"}) {
+            EXPECT_EQ(DumpText(text + end, DumpWithComments), DumpUnmapped(text + end, DumpWithComments));
+        }
+    }
 }
 
 TEST(ScriptReader, SlashAtTheLastByteOfAFullLineIsNoComment)
