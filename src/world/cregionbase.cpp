@@ -231,10 +231,12 @@ bool CRegionBase::LinkToWorld()
     CRegionRectsIndex& linked = g_World.GetLinkedRegions();
     uint64_t key = CRegionRectsIndex::KeyOf(*this);
     bool placeOnly = !wasLinked && linked.FindTwin(*this, key) == nullptr;
-    if (!m_rectLinked.IsValid())
-        m_rectLinked = bounds;
+    CGRect linkedBounds = GetLinkedBounds();
+    if (!linkedBounds.IsValid())
+        linkedBounds = bounds;
     else
-        m_rectLinked.UnionWith(bounds);
+        linkedBounds.UnionWith(bounds);
+    SetLinkedBounds(linkedBounds);
     for (int i = 0;; ++i) {
         int index = bounds.GetSectorAt(i);
         if (index < 0)
@@ -295,16 +297,17 @@ void CRegionBase::UnlinkFromWorld()
         g_World.GetLinkedRegions().Remove(this, m_linkedKey);
     m_linkedKey = CRegionRectsIndex::NOT_HELD;
     // The sectors of the rectangles as they were linked, not as an editor may have moved them since.
-    if (m_iLinkedSectors == 0 || !m_rectLinked.IsValid())
+    CGRect linkedBounds = GetLinkedBounds();
+    if (m_iLinkedSectors == 0 || !linkedBounds.IsValid())
         return;
     for (int i = 0; m_iLinkedSectors > 0; ++i) {
-        int index = m_rectLinked.GetSectorAt(i);
+        int index = linkedBounds.GetSectorAt(i);
         if (index < 0)
             break;
         if (g_World.GetSector(index).UnlinkRegion(this))
             --m_iLinkedSectors;
     }
-    m_rectLinked.SetRect(0, 0, 0, 0);
+    m_linkedBounds = {};
 }
 
 bool CRegionBase::GetKeyValue(const char* key, CGString& value, CScriptObj* source)
@@ -389,12 +392,12 @@ bool CRegionBase::LoadRegionKey(int index, CScript& script)
             g_pLog->LogError("Bad rect! '%s' RECT=%s is not four numbers\n", m_sName.GetPtr(), args);
             return false;
         }
-        CGString text(args);
+        // The parse leaves the text as it is, for the message.
         CRectMap rect;
         ParseRectText(rect, args);
         if (AddRectChecked(rect))
             return true;
-        g_pLog->LogError("Bad rect! '%s' RECT=%s lies outside the map\n", m_sName.GetPtr(), text.GetPtr());
+        g_pLog->LogError("Bad rect! '%s' RECT=%s lies outside the map\n", m_sName.GetPtr(), args);
         return false;
     }
     case RC_COLDCHANCE:

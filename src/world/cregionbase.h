@@ -80,7 +80,7 @@ public:
     void ForgetSectorLinks()
     {
         m_iLinkedSectors = 0;
-        m_rectLinked.SetRect(0, 0, 0, 0);
+        m_linkedBounds = {};
         m_linkedKey = CRegionRectsIndex::NOT_HELD;
     }
 
@@ -119,12 +119,24 @@ private:
     // The argument as a number; "0x" is logged, since the format reads it as 0.
     int ReadNumber(CScript& script);
 
-    uint32_t m_dwType;
+    // The bounding rectangle when linked (the sectors linked lie in its walk), held as its edges:
+    // a script's regions by the ten thousand fit pool slots half as large that way.
+    struct CEdges
+    {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    CGRect GetLinkedBounds() const
+    {
+        return CGRect(m_linkedBounds.left, m_linkedBounds.top, m_linkedBounds.right, m_linkedBounds.bottom);
+    }
+    void SetLinkedBounds(const CGRect& rect) { m_linkedBounds = {rect.left, rect.top, rect.right, rect.bottom}; }
+
     CGString m_sName;
+    uint32_t m_dwType;
     uint32_t m_dwFlags = 0;
     CPointMap m_pt; // invalid until read or until the region is linked
     int m_iClass = 0;
     int m_iLinkedSectors = 0;
-    CGRect m_rectLinked; // bounding rectangle when linked: the sectors linked lie in its walk
+    CEdges m_linkedBounds;
     uint64_t m_linkedKey = CRegionRectsIndex::NOT_HELD; // its key in the linked regions' index
 };

@@ -13,6 +13,19 @@ CRegionLabel::~CRegionLabel()
     ReleaseGroup();
 }
 
+CVarDefArray& CRegionLabel::GetExtraKeys()
+{
+    if (!m_pExtraKeys)
+        m_pExtraKeys = std::make_unique<CVarDefArray>();
+    return *m_pExtraKeys;
+}
+
+const CVarDefArray& CRegionLabel::GetExtraKeys() const
+{
+    static const CVarDefArray s_none;
+    return m_pExtraKeys ? *m_pExtraKeys : s_none;
+}
+
 void CRegionLabel::ReleaseGroup()
 {
     CRegionGroup* group = m_pGroup;
@@ -74,9 +87,9 @@ bool CRegionLabel::LoadKeyOfPart(CScript& script, int& part)
     // held (its line is still written back as read).
     const char* args = script.GetArgs();
     if (*args == '\0')
-        m_ExtraKeys.SetKeyValue(key, args);
+        GetExtraKeys().SetKeyValue(key, args);
     else
-        m_ExtraKeys.SetKeyText(key, args);
+        GetExtraKeys().SetKeyText(key, args);
     return false;
 }
 
@@ -111,10 +124,11 @@ void CRegionLabel::EndReading()
 bool CRegionLabel::GetExtraValue(std::string_view key, CGString& value) const
 {
     CGString name(key);
-    int index = m_ExtraKeys.FindExact(name.GetPtr());
+    const CVarDefArray& keys = GetExtraKeys();
+    int index = keys.FindExact(name.GetPtr());
     if (index < 0)
         return false;
-    value = m_ExtraKeys[index]->GetValStr();
+    value = keys[index]->GetValStr();
     return true;
 }
 
@@ -145,6 +159,7 @@ void CRegionLabel::WriteToScript(CMapScriptWriter& writer) const
     CRegionWorld::WriteToScript(writer);
     WritePart(RP_GROUP, writer);
     // The table is sorted by name: from the last entry down gives descending order.
-    for (int i = m_ExtraKeys.GetCount() - 1; i >= 0; --i)
-        writer.WriteKeyLine(m_ExtraKeys[i]->GetName(), m_ExtraKeys[i]->GetValStr());
+    const CVarDefArray& keys = GetExtraKeys();
+    for (int i = keys.GetCount() - 1; i >= 0; --i)
+        writer.WriteKeyLine(keys[i]->GetName(), keys[i]->GetValStr());
 }

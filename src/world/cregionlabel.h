@@ -31,8 +31,8 @@ public:
     CRegionGroup* GetGroup() const { return m_pGroup; }
 
     // The keys of the section that the region does not interpret ("EVENTS", "TAG.x", ...).
-    CVarDefArray& GetExtraKeys() { return m_ExtraKeys; }
-    const CVarDefArray& GetExtraKeys() const { return m_ExtraKeys; }
+    CVarDefArray& GetExtraKeys();
+    const CVarDefArray& GetExtraKeys() const;
 
     // The region's entry in the region tree window; the tree alone sets and uses it.
     void* GetTreeItem() const { return m_pTreeItem; }
@@ -63,7 +63,7 @@ private:
     bool GetExtraValue(std::string_view key, CGString& value) const;
 
     CRegionGroup* m_pGroup = nullptr;
-    CVarDefArray m_ExtraKeys;
+    std::unique_ptr<CVarDefArray> m_pExtraKeys; // made with the first key: most regions hold none
     void* m_pTreeItem = nullptr;
     std::shared_ptr<CRegionText> m_pText;
 };
