@@ -27,12 +27,12 @@ bool SameKey(std::string_view a, std::string_view b)
 struct CGathering
 {
     const CRecordText* owner = nullptr;
-    CGString text;
+    CRecordText::CGrown<char> text;
 };
 thread_local CGathering s_gathering;
 
 // A gathered text this long is handed over rather than copied.
-constexpr int HAND_OVER_LENGTH = 4096;
+constexpr size_t HAND_OVER_LENGTH = 4096;
 
 } // namespace
 
@@ -40,10 +40,10 @@ CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial), m_iHe
 {
     if (s_gathering.owner == nullptr) {
         s_gathering.owner = this;
-        s_gathering.text.Empty();
+        s_gathering.text.Clear();
     }
     // Most records have a few lines: room for them at once spares the growing steps.
-    m_Lines.reserve(8);
+    m_Lines.Reserve(8);
     AppendComments(script);
     m_iHeader = Length();
     Append(script.GetLineText());
@@ -63,25 +63,28 @@ void CRecordText::EndReading()
     if (s_gathering.owner != this)
         return;
     s_gathering.owner = nullptr;
-    if (s_gathering.text.GetLength() >= HAND_OVER_LENGTH)
-        std::swap(m_sText, s_gathering.text);
-    else
-        m_sText = s_gathering.text;
+    if (s_gathering.text.size() >= HAND_OVER_LENGTH) {
+        m_text.Swap(s_gathering.text);
+        m_text.Fit();
+    } else {
+        m_text.CopyFrom(s_gathering.text);
+    }
+    m_Lines.Fit();
 }
 
-CGString& CRecordText::Building()
+CRecordText::CGrown<char>& CRecordText::Building()
 {
-    return s_gathering.owner == this ? s_gathering.text : m_sText;
+    return s_gathering.owner == this ? s_gathering.text : m_text;
 }
 
 uint32_t CRecordText::Length()
 {
-    return static_cast<uint32_t>(Building().GetLength());
+    return static_cast<uint32_t>(Building().size());
 }
 
 void CRecordText::Append(const CGString& text)
 {
-    Building() += text;
+    Building().Append(text.GetPtr(), static_cast<size_t>(text.GetLength()));
 }
 
 void CRecordText::AppendComments(CScript& script)
@@ -118,7 +121,7 @@ void CRecordText::AddLine(CScript& script, int part)
     line.end = Length();
     line.part = part;
     line.number = script.GetLineNumber();
-    m_Lines.push_back(line);
+    m_Lines.Append(&line, 1);
 }
 
 std::string_view CRecordText::GetKey(const CLine& line) const

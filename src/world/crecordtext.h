@@ -7,9 +7,14 @@
 
 #include "foundation/cgstring.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string_view>
-#include <vector>
+#include <type_traits>
+#include <utility>
 
 class CMapScriptWriter;
 class CScript;
@@ -104,16 +109,83 @@ public:
     // The lines without the blank ones: a save puts one blank line before each section itself.
     static CGString WithoutBlankLines(const CGString& lines);
 
+    // A buffer grown with realloc, for what is trivially copied: a large one (the text of a
+    // teleporter section of a hundred thousand lines) then grows by moving its pages, where a
+    // standard container would copy them into new ones.
+    template <class Item> class CGrown
+    {
+    public:
+        CGrown() = default;
+        CGrown(const CGrown&) = delete;
+        CGrown& operator=(const CGrown&) = delete;
+        ~CGrown() { std::free(m_data); }
+
+        size_t size() const { return m_size; }
+        const Item* data() const { return m_data; }
+        const Item* begin() const { return m_data; }
+        const Item* end() const { return m_data + m_size; }
+        const Item& operator[](size_t index) const { return m_data[index]; }
+
+        void Append(const Item* items, size_t count)
+        {
+            if (m_size + count > m_capacity)
+                Resize(std::max(m_size + count, m_capacity * 2));
+            if (count > 0)
+                std::memcpy(m_data + m_size, items, count * sizeof(Item));
+            m_size += count;
+        }
+        void Reserve(size_t capacity)
+        {
+            if (capacity > m_capacity)
+                Resize(capacity);
+        }
+        void Clear() { m_size = 0; }
+        // Gives back the room beyond the items.
+        void Fit()
+        {
+            if (m_size < m_capacity && m_size > 0)
+                Resize(m_size);
+        }
+        // Holds a copy of the other's items in room of just their size.
+        void CopyFrom(const CGrown& other)
+        {
+            Clear();
+            Reserve(other.m_size);
+            Append(other.m_data, other.m_size);
+        }
+        void Swap(CGrown& other)
+        {
+            std::swap(m_data, other.m_data);
+            std::swap(m_size, other.m_size);
+            std::swap(m_capacity, other.m_capacity);
+        }
+
+    private:
+        static_assert(std::is_trivially_copyable_v<Item>);
+        void Resize(size_t capacity)
+        {
+            void* grown = std::realloc(m_data, capacity * sizeof(Item));
+            if (grown == nullptr)
+                throw std::bad_alloc();
+            m_data = static_cast<Item*>(grown);
+            m_capacity = capacity;
+        }
+
+        Item* m_data = nullptr;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
+
 private:
     std::string_view Slice(uint32_t from, uint32_t to) const
     {
-        return std::string_view(m_sText.GetPtr() + from, to - from);
+        return std::string_view(m_text.data() + from, to - from);
     }
     void WriteHeadComments(CMapScriptWriter& writer) const;
     void WriteAsRead(CMapScriptWriter& writer, const CLine& line) const;
     void WriteLines(CMapScriptWriter& writer, const CParts& parts) const;
     // The text being added to: the record's own, or where it is gathered while it is read.
-    CGString& Building();
+    CGrown<char>& Building();
     uint32_t Length();
     void Append(const CGString& text);
     void AppendComments(CScript& script);
@@ -121,9 +193,9 @@ private:
     int m_iSerial;
     int m_iHeaderLine = -1;
     int m_iTrigger = -1;
-    CGString m_sText; // every piece, one after the other
+    CGrown<char> m_text; // every piece, one after the other
     uint32_t m_iHeader = 0;
     uint32_t m_iHeaderComment = 0;
     uint32_t m_iHeaderEnd = 0;
-    std::vector<CLine> m_Lines;
+    CGrown<CLine> m_Lines;
 };
