@@ -476,17 +476,18 @@ void CRegionBase::AppendPartValue(int part, CGString& value) const
         AppendBytes(value, m_dwFlags);
         break;
     case RP_RECT:
+        // A value's pieces in one append each: a save asks for every part of every region.
         for (int i = 0; i < GetRectCount(); ++i) {
             const CGRect& rect = GetRect(i);
-            for (int32_t edge : {rect.left, rect.top, rect.right, rect.bottom})
-                AppendBytes(value, edge);
+            const int32_t edges[] = {rect.left, rect.top, rect.right, rect.bottom};
+            AppendBytes(value, edges);
         }
         break;
-    case RP_POINT:
-        for (int coordinate : {static_cast<int>(m_pt.x), static_cast<int>(m_pt.y), static_cast<int>(m_pt.z),
-                               static_cast<int>(m_pt.map)})
-            AppendBytes(value, static_cast<int16_t>(coordinate));
+    case RP_POINT: {
+        const int16_t coordinates[] = {m_pt.x, m_pt.y, m_pt.z, m_pt.map};
+        AppendBytes(value, coordinates);
         break;
+    }
     default:
         break;
     }

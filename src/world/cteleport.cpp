@@ -82,8 +82,9 @@ void CTeleport::SetReadPlace(int section, int line)
 
 bool CTeleport::IsAsRead() const
 {
+    // A name not kept apart is the name as read: there is nothing to compare then.
     return m_iReadSection >= 0 && GetSource() == m_ptReadSource && m_ptDst == m_ptReadDest &&
-           m_sName == GetReadName();
+           (!m_bReadNameKept || m_sName == m_sReadName);
 }
 
 bool CTeleport::WasReadAs(const CTeleport& other) const

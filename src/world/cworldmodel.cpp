@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 CWorldModel& g_World = *new CWorldModel;
@@ -346,36 +347,63 @@ void CWorldModel::TakePreamble(CScript& script)
 
 namespace {
 
-// The lines of a teleporter section: each teleporter read there is written as read until it
-// changes; the last section also takes the teleporters made since.
-// A teleporter on the line it was read from; as read when it holds what it was read with.
-struct CPlacedTeleport
+// The teleporters of a teleporter section by the line they were read from: none (deleted since),
+// one that holds what it was read with, or one changed since. Only the changed ones are looked up
+// again, so a line costs a byte: a section holds teleporters by the ten thousand.
+class CTeleportPlaces
 {
-    const CTeleport* teleport = nullptr;
-    bool asRead = false;
+public:
+    void SetLineCount(int count) { m_lines.assign(static_cast<size_t>(count), EMPTY); }
+    // False when the line is taken or there is no such line.
+    bool Place(int line, const CTeleport* teleport, bool asRead)
+    {
+        auto index = static_cast<size_t>(line);
+        if (line < 0 || index >= m_lines.size() || m_lines[index] != EMPTY)
+            return false;
+        m_lines[index] = asRead ? AS_READ : CHANGED;
+        if (!asRead)
+            m_changed.emplace(index, teleport);
+        return true;
+    }
+    bool IsAsRead(size_t line) const { return line < m_lines.size() && m_lines[line] == AS_READ; }
+    // The teleporter changed since on the line, or null.
+    const CTeleport* GetChanged(size_t line) const
+    {
+        auto found = m_changed.find(line);
+        return found == m_changed.end() ? nullptr : found->second;
+    }
+
+private:
+    enum : uint8_t
+    {
+        EMPTY,
+        AS_READ,
+        CHANGED
+    };
+    std::vector<uint8_t> m_lines;
+    std::unordered_map<size_t, const CTeleport*> m_changed;
 };
 
+// The lines of a teleporter section: each teleporter read there is written as read until it
+// changes; the last section also takes the teleporters made since.
 class CTeleportLines : public CRecordText::CParts
 {
 public:
-    CTeleportLines(const std::vector<CPlacedTeleport>& byLine, const std::vector<const CTeleport*>* added)
-        : m_byLine(byLine), m_added(added)
+    CTeleportLines(const CTeleportPlaces& places, const std::vector<const CTeleport*>* added)
+        : m_places(places), m_added(added)
     {
     }
 
     bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
     {
-        if (line.part == CRecordText::PART_HEADER)
-            return true;
-        auto index = static_cast<size_t>(&line - &text.GetLine(0));
-        return index < m_byLine.size() && m_byLine[index].asRead;
+        return line.part == CRecordText::PART_HEADER || m_places.IsAsRead(Index(text, line));
     }
 
     void WritePart(const CRecordText& text, const CRecordText::CLine& line, int, bool,
                    CMapScriptWriter& writer) const override
     {
         // A teleporter deleted since leaves its comments.
-        if (const CTeleport* teleport = At(text, line))
+        if (const CTeleport* teleport = m_places.GetChanged(Index(text, line)))
             Write(*teleport, writer);
     }
 
@@ -393,13 +421,12 @@ public:
     }
 
 private:
-    const CTeleport* At(const CRecordText& text, const CRecordText::CLine& line) const
+    static size_t Index(const CRecordText& text, const CRecordText::CLine& line)
     {
-        auto index = static_cast<size_t>(&line - &text.GetLine(0));
-        return index < m_byLine.size() ? m_byLine[index].teleport : nullptr;
+        return static_cast<size_t>(&line - &text.GetLine(0));
     }
 
-    const std::vector<CPlacedTeleport>& m_byLine;
+    const CTeleportPlaces& m_places;
     const std::vector<const CTeleport*>* m_added;
 };
 
@@ -449,23 +476,18 @@ bool CWorldModel::SaveMapScript(const char* path) const
     // The teleporters by the line they were read from, and those made since, in sector order. A
     // teleporter made since that holds exactly what a deleted one was read with (an undone
     // deletion) takes its line again.
-    std::vector<std::vector<CPlacedTeleport>> teleportLines(static_cast<size_t>(m_ListSections.GetCount()));
+    std::vector<CTeleportPlaces> teleportLines(static_cast<size_t>(m_ListSections.GetCount()));
     std::vector<const CTeleport*> addedTeleports;
     int lastTeleportSection = -1;
     for (int i = 0; i < m_ListSections.GetCount(); ++i) {
         if (CompareNoCase(m_ListSections[i]->GetName(), "TELEPORTERS") == 0) {
             lastTeleportSection = i;
-            teleportLines[static_cast<size_t>(i)].resize(static_cast<size_t>(m_ListSections[i]->GetText().GetLineCount()));
+            teleportLines[static_cast<size_t>(i)].SetLineCount(m_ListSections[i]->GetText().GetLineCount());
         }
     }
     auto place = [&teleportLines](const CTeleport& readAs, const CTeleport* teleport, bool asRead) {
         auto section = static_cast<size_t>(readAs.GetReadSection());
-        auto line = static_cast<size_t>(readAs.GetReadLine());
-        if (section >= teleportLines.size() || line >= teleportLines[section].size() ||
-            teleportLines[section][line].teleport != nullptr)
-            return false;
-        teleportLines[section][line] = {teleport, asRead};
-        return true;
+        return section < teleportLines.size() && teleportLines[section].Place(readAs.GetReadLine(), teleport, asRead);
     };
     for (int i = 0; i < SECTOR_QTY; ++i) {
         const CObPointSortArray<CTeleport*>& teleports = m_Sectors[i].m_Teleports;
