@@ -8,7 +8,10 @@
 class CRegionText::CParts : public CRecordText::CParts
 {
 public:
-    CParts(const CRegionText& read, const CRegionLabel& region) : m_read(read), m_region(region) {}
+    CParts(const CRegionText& read, const CRegionLabel& region)
+        : m_read(read), m_region(region), m_holdsAll(read.HoldsEveryPart(region))
+    {
+    }
 
     bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
     {
@@ -57,10 +60,12 @@ public:
     bool IsKeyed(int part) const override { return part == RP_EXTRA; }
 
 private:
-    // Whether the part holds what was read, asked of the region once per part: a record has
-    // several lines of a part (its rectangles), and a save asks for every line.
+    // Whether the part holds what was read. A region that holds every part, as most do, is asked
+    // once; another once per part: a record has several lines of a part (its rectangles).
     bool Holds(int part) const
     {
+        if (m_holdsAll)
+            return true;
         int8_t& known = m_holds[static_cast<size_t>(part)];
         if (known == 0)
             known = m_read.IsPartAsRead(m_region, part) ? 1 : -1;
@@ -79,6 +84,7 @@ private:
 
     const CRegionText& m_read;
     const CRegionLabel& m_region;
+    bool m_holdsAll;
     mutable std::array<int8_t, RP_QTY> m_holds{}; // 0 not asked yet, 1 holds, -1 changed
 };
 
@@ -123,12 +129,24 @@ bool CRegionText::IsPartAsRead(const CRegionLabel& region, int part) const
     return now.View() == GetReadPart(part);
 }
 
-bool CRegionText::Matches(const CRegionLabel& region) const
+bool CRegionText::HoldsEveryPart(const CRegionLabel& region) const
 {
+    // The parts gathered as Snapshot gathers them: the same text with the same ends is the same
+    // parts, found with one comparison.
+    static thread_local CGString now;
+    now.Empty();
     for (int part = RP_HEADER; part < RP_QTY; ++part) {
-        if (!IsPartAsRead(region, part))
+        region.AppendPartValue(part, now);
+        if (static_cast<uint32_t>(now.GetLength()) != m_partEnds[static_cast<size_t>(part)])
             return false;
     }
+    return now.View() == m_read.View().substr(0, m_partEnds[RP_QTY - 1]);
+}
+
+bool CRegionText::Matches(const CRegionLabel& region) const
+{
+    if (!HoldsEveryPart(region))
+        return false;
     const CVarDefArray& keys = region.GetExtraKeys();
     if (static_cast<size_t>(keys.GetCount()) * 2 != m_extraEnds.size())
         return false;

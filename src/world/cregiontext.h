@@ -32,6 +32,7 @@ private:
     // What the part held when read (nothing for the parts without a value of their own).
     std::string_view GetReadPart(int part) const;
     bool IsPartAsRead(const CRegionLabel& region, int part) const;
+    bool HoldsEveryPart(const CRegionLabel& region) const;
     // The value of the extra key when read; false when the region did not hold it.
     bool FindExtra(std::string_view key, std::string_view& value) const;
 

@@ -98,6 +98,13 @@ TEST_F(MapScriptKeeps, GoldenPairs)
          "\n[AREA Doors]\nRECT=0,0,5,5\nONE=1\nTAG.after=x\nFLAGS=04000\nON=@Enter\nSAY hello // greeting\n"
          "RECT=9,9,9,9\n",
          {}},
+        {"parts changed so that they read the same run together are still written as changed",
+         "\n[AREA Town]\nRECT=0,0,5,5\nDEFNAME=r_ab\nGROUP=x\n",
+         [] {
+             Region("Town")->SetDefName("r_a");
+             Region("Town")->SetGroup("bx");
+         },
+         "\n[AREA Town]\nRECT=0,0,5,5\nDEFNAME=r_a\nGROUP=bx\n", {}},
         {"FLAGS=0x4000 reads as 0 with a warning, and its line stays",
          "\n[AREA Town]\nRECT=0,0,50,50\nFLAGS=0x4000\n", nullptr, nullptr,
          {"Region 'Town' FLAGS=0x4000 reads as 0: hexadecimal is written with a leading zero (04000)\n"}},
