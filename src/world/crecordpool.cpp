@@ -1,7 +1,9 @@
 #include "world/crecordpool.h"
 
-#include "clientdata/sizeclasspool.h"
+#include "clientdata/slabpool.h"
 
+#include <cstddef>
+#include <memory>
 #include <new>
 
 // Under AddressSanitizer every record is a heap allocation of its own, so that a use of a freed
@@ -17,10 +19,48 @@
 namespace {
 
 #ifndef TM_RECORDS_ON_HEAP
-// Never destroyed: records still alive at exit give their slots back to it.
-CSizeClassPool& Pool()
+// Slots of the record's own size rounded up to 16 bytes, one pool for each such size: the records
+// are few kinds by the million, and a slot rounded up to a power of two would waste up to half.
+constexpr size_t STEP = 16;
+constexpr size_t MAX_POOLED = 1024;
+
+class CRecordSlabs
 {
-    static CSizeClassPool* pool = new CSizeClassPool;
+public:
+    void* Allocate(size_t size)
+    {
+        if (size > MAX_POOLED)
+            return ::operator new(size);
+        std::unique_ptr<CSlabPool>& pool = m_pools[ClassOf(size)];
+        if (pool == nullptr)
+            pool = std::make_unique<CSlabPool>(ClassOf(size) * STEP + STEP);
+        return pool->Allocate();
+    }
+    void Free(void* record, size_t size)
+    {
+        if (size > MAX_POOLED)
+            ::operator delete(record);
+        else
+            m_pools[ClassOf(size)]->Free(record);
+    }
+    void Trim()
+    {
+        for (auto& pool : m_pools) {
+            if (pool != nullptr)
+                pool->Trim();
+        }
+    }
+
+private:
+    static size_t ClassOf(size_t size) { return size == 0 ? 0 : (size - 1) / STEP; }
+
+    std::unique_ptr<CSlabPool> m_pools[MAX_POOLED / STEP];
+};
+
+// Never destroyed: records still alive at exit give their slots back to it.
+CRecordSlabs& Pool()
+{
+    static CRecordSlabs* pool = new CRecordSlabs;
     return *pool;
 }
 #endif
