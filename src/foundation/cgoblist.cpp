@@ -55,6 +55,30 @@ void CGObList::InsertAfter(CGObListRec* rec, CGObListRec* prev)
     ++m_iCount;
 }
 
+void CGObList::PushHeadForward(CGObListRec* rec)
+{
+    rec->m_pParent = this;
+    rec->m_pPrev = nullptr;
+    rec->m_pNext = m_pHead;
+    if (m_pHead == nullptr)
+        m_pTail = rec;
+    m_pHead = rec;
+    ++m_iCount;
+}
+
+void CGObList::LinkBackwards(CGObListRec* const* records, size_t count)
+{
+    // Newest first, so that only the record at hand is written: the first one met of a list is its
+    // head, each later one links back to the one met before it, which the tail holds meanwhile; the
+    // last one met, the oldest, stays the tail.
+    for (size_t i = count; i-- > 0;) {
+        CGObListRec* rec = records[i];
+        CGObList* list = rec->m_pParent;
+        rec->m_pPrev = rec == list->m_pHead ? nullptr : list->m_pTail;
+        list->m_pTail = rec;
+    }
+}
+
 void CGObList::DeleteAll()
 {
     while (m_pHead != nullptr)

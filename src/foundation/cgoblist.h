@@ -27,6 +27,15 @@ public:
     // when `prev` is null. Append by passing GetTail().
     virtual void InsertAfter(CGObListRec* rec, CGObListRec* prev = nullptr);
 
+    // For a load that puts a great many records at the heads of lists: the record goes to the head
+    // as InsertAfter(rec) puts it there, but the old head, which may lie anywhere in memory, is not
+    // written for its back link. The list can be walked from its head at once; LinkBackwards, given
+    // every record so pushed in the order pushed, then completes the back links and the tail. Until
+    // then no record may be removed. The record must be in no list, and the list empty before its
+    // first such push.
+    void PushHeadForward(CGObListRec* rec);
+    static void LinkBackwards(CGObListRec* const* records, size_t count);
+
     // Deletes every record.
     void DeleteAll();
     // Deletes the records in the order given and leaves their lists empty, without touching any

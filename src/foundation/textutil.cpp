@@ -177,17 +177,6 @@ int FindKeywordHeadSorted(const char* text, const char* const* table, int count)
     return BinarySearch(text, table, count, CompareKeywordHead);
 }
 
-int HexDigitValue(unsigned char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
-}
-
 uint32_t ParseHex(const char* text)
 {
     if (text == nullptr)

@@ -54,8 +54,26 @@ int FindKeyword(const char* key, const char* const* table, int count);
 int FindKeywordSorted(const char* key, const char* const* table, int count);
 int FindKeywordHeadSorted(const char* text, const char* const* table, int count);
 
-// The value of one hexadecimal digit (either case), or -1 for any other character.
-int HexDigitValue(unsigned char ch);
+// The value of one hexadecimal digit (either case), or -1 for any other character. From a table,
+// inline: the number readers ask it for every digit, and digits and letters mixed would keep
+// mispredicting the comparisons.
+inline constexpr struct CHexDigitTable
+{
+    signed char values[256];
+    constexpr CHexDigitTable() : values()
+    {
+        for (int ch = 0; ch < 256; ++ch)
+            values[ch] = static_cast<signed char>(ch >= '0' && ch <= '9'   ? ch - '0'
+                                                  : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                  : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                                                           : -1);
+    }
+} k_hexDigits;
+
+inline int HexDigitValue(unsigned char ch)
+{
+    return k_hexDigits.values[ch];
+}
 // Hexadecimal digits after leading white space, in 32-bit wrap-around arithmetic; 0 for null text.
 uint32_t ParseHex(const char* text);
 

@@ -8,7 +8,7 @@
 bool CItem::LoadKey(CScript& script)
 {
     const char* key = script.GetKey();
-    if ((key[0] | 0x20) == 'c' && CompareNoCase(key, "CONT") == 0) {
+    if (IsKeyword(key, "cont")) {
         g_World.m_ObjContained.InsertAfter(this, nullptr);
         // Read for the checks only, and only as a plain number: an expression could log or draw
         // random numbers, which the load does not do for this key.

@@ -22,9 +22,25 @@ public:
     void SetUID(uint32_t value);
 
     bool LoadKey(CScript& script) override;
+
+    // Whether a key or section name is the keyword, given in lower-case letters, in any case: the
+    // answer of CompareNoCase without a call, for the keys every object has.
+    static bool IsKeyword(const char* key, const char* lowerKeyword)
+    {
+        for (; *lowerKeyword != '\0'; ++key, ++lowerKeyword) {
+            if ((*key | 0x20) != *lowerKeyword)
+                return false;
+        }
+        return *key == '\0';
+    }
+    // An argument as the expression evaluator reads it (GetVal); a plain number without its detours.
+    static int ReadNumber(char* args);
+
     // Inserts the object at the head of its sector's items list (an id with the item bit, or one
     // never set) or characters list. The position must be valid.
     virtual void PlaceInSector();
+    // That list.
+    CGObList& GetSectorList() const;
 
 private:
     uint16_t m_wID;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "foundation/cgoblistrec.h"
-#include "foundation/cgstring.h"
 #include "foundation/cpointmap.h"
+#include "world/cobjname.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ public:
     CObjBaseTemplate() = default;
 
     virtual const char* GetName() const { return m_sName; }
-    virtual void SetName(const char* name) { m_sName = name; }
+    virtual void SetName(const char* name) { m_sName.Set(name); }
 
     const CPointMap& GetTopPoint() const { return m_pt; }
     void SetTopPoint(const CPointMap& point) { m_pt = point; }
@@ -28,7 +28,7 @@ public:
     CObjBaseTemplate* GetNext() const { return static_cast<CObjBaseTemplate*>(CGObListRec::GetNext()); }
 
 protected:
-    CGString m_sName;
+    CObjName m_sName;
     CPointMap m_pt;
     uint32_t m_dwUID = UID_UNSET;
 };

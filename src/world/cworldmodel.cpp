@@ -643,12 +643,11 @@ bool CWorldModel::LoadWorldScript(const char* path)
     while (script.SeekNextSection()) {
         ReportProgress(script);
         const char* name = script.GetKey();
-        bool isChar = CompareNoCase(name, "WORLDCHAR") == 0;
-        if (!isChar && CompareNoCase(name, "WORLDITEM") != 0)
+        bool isChar = CObjBase::IsKeyword(name, "worldchar");
+        if (!isChar && !CObjBase::IsKeyword(name, "worlditem"))
             continue;
         const int line = script.GetLineNumber();
-        char* args = script.GetArgs();
-        auto id = static_cast<uint16_t>(g_Exp.GetVal(args));
+        auto id = static_cast<uint16_t>(CObjBase::ReadNumber(script.GetArgs()));
         CObjBase* object = isChar ? static_cast<CObjBase*>(new CChar(id)) : new CItem(id);
         object->LoadSection(script);
         if (object->GetParent() != nullptr) { // in a container
@@ -656,13 +655,17 @@ bool CWorldModel::LoadWorldScript(const char* path)
             continue;
         }
         if (object->GetTopPoint().IsValid()) {
-            object->PlaceInSector();
+            // At the head of its list, as PlaceInSector puts it; the back links follow below.
+            object->GetSectorList().PushHeadForward(object);
             m_PlacedObjects.push_back(object);
         } else {
             m_DroppedObjects.push_back(MakeDropped(CDroppedObject::OFF_MAP, *object, isChar, line));
             delete object;
         }
     }
+    // The objects placed lie spread over memory in every list: the back links are set in the
+    // order read, which is their order in memory, instead of one at each placing.
+    CGObList::LinkBackwards(m_PlacedObjects.data(), m_PlacedObjects.size());
     FindMissingContainers(contained);
     m_ObjContained.DeleteAll();
     Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });

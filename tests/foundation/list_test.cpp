@@ -172,6 +172,32 @@ TEST(ObList, DeleteWholeListsInAnyOrderLeavesTheListsEmptyAndUsable)
     EXPECT_EQ(Names(first), "d");
 }
 
+TEST(ObList, PushedForwardAndLinkedBackwardsTheListsAreAsInsertAfterMakesThem)
+{
+    // Records spread over three lists in one order, pushed forward into one set of lists and
+    // inserted at the heads of another.
+    const int lists[] = {0, 1, 0, 0, 2, 1, 0, 2, 2, 0};
+    CGObList pushed[3], inserted[3];
+    std::vector<CGObListRec*> order;
+    for (int i = 0; i < int(std::size(lists)); ++i) {
+        order.push_back(new CNamedRec(std::to_string(i).c_str()));
+        pushed[lists[i]].PushHeadForward(order.back());
+        inserted[lists[i]].InsertAfter(new CNamedRec(std::to_string(i).c_str()));
+    }
+    std::string forward;
+    for (CGObListRec* rec = pushed[0].GetHead(); rec != nullptr; rec = rec->GetNext())
+        forward += static_cast<CNamedRec*>(rec)->m_name;
+    EXPECT_EQ(forward, "96320") << "walkable from the head at once";
+    CGObList::LinkBackwards(order.data(), order.size());
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_EQ(Names(pushed[l]), Names(inserted[l])) << "the back links and the tail too";
+        EXPECT_EQ(pushed[l].GetCount(), inserted[l].GetCount());
+    }
+    // Complete lists: a record leaves one from the middle.
+    delete pushed[0].GetAt(2);
+    EXPECT_EQ(Names(pushed[0]), "9620");
+}
+
 TEST(StringList, LinesInOrder)
 {
     CGStringList lines;

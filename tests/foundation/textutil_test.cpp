@@ -309,4 +309,13 @@ TEST(TextFilePaths, FileTitleOf)
     EXPECT_STREQ(FileTitleOf("dir/"), "");
 }
 
+TEST(TextUtil, HexDigitValueOfEveryByte)
+{
+    for (int ch = 0; ch < 256; ++ch) {
+        const char* digits = "0123456789abcdef";
+        const char* found = ch != 0 ? std::strchr(digits, ch >= 'A' && ch <= 'Z' ? ch + 32 : ch) : nullptr;
+        EXPECT_EQ(HexDigitValue(static_cast<unsigned char>(ch)), found ? int(found - digits) : -1) << ch;
+    }
+}
+
 } // namespace
