@@ -6,59 +6,6 @@
 #include "world/cworldmodel.h"
 #include "world/plaintext.h"
 
-namespace {
-
-// Searched in this order (not sorted).
-enum OC_TYPE
-{
-    OC_NAME,
-    OC_TIMER,
-    OC_COLOR,
-    OC_UID,
-    OC_SERIAL,
-    OC_P,
-    OC_Z,
-    OC_QTY
-};
-
-// The keywords in lower case, for CObjBase::IsKeyword.
-const char* const s_ObjKeys[OC_QTY] = {"name", "timer", "color", "uid", "serial", "p", "z"};
-
-// The entry of the table the key is, or -1. The keywords begin with seven different letters, so
-// the first letter names the one candidate: the answer of a walk of the table, for one comparison.
-int FindObjKey(const char* key)
-{
-    int candidate;
-    switch (key[0] | 0x20) {
-    case 'n':
-        candidate = OC_NAME;
-        break;
-    case 't':
-        candidate = OC_TIMER;
-        break;
-    case 'c':
-        candidate = OC_COLOR;
-        break;
-    case 'u':
-        candidate = OC_UID;
-        break;
-    case 's':
-        candidate = OC_SERIAL;
-        break;
-    case 'p':
-        candidate = OC_P;
-        break;
-    case 'z':
-        candidate = OC_Z;
-        break;
-    default:
-        return -1;
-    }
-    return CObjBase::IsKeyword(key, s_ObjKeys[candidate]) ? candidate : -1;
-}
-
-} // namespace
-
 int CObjBase::ReadNumber(char* args)
 {
     char* cursor = args;
@@ -83,21 +30,35 @@ void CObjBase::SetUID(uint32_t value)
 
 bool CObjBase::LoadKey(CScript& script)
 {
+    // The keys an object takes: NAME, TIMER, COLOR, UID, SERIAL, P (Z is not taken). They begin
+    // with different letters, so the first letter names the one a key may be: the answer of a
+    // walk of the list, for one comparison.
+    const char* key = script.GetKey();
     char* args = script.GetArgs();
-    switch (FindObjKey(script.GetKey())) {
-    case OC_NAME:
+    switch (key[0] | 0x20) {
+    case 'n':
+        if (!IsKeyword(key, "name"))
+            break;
         SetName(args);
         return true;
-    case OC_TIMER:
+    case 't':
+        if (!IsKeyword(key, "timer"))
+            break;
         return true;
-    case OC_COLOR:
+    case 'c':
+        if (!IsKeyword(key, "color"))
+            break;
         m_wColor = static_cast<uint16_t>(ReadNumber(args));
         return true;
-    case OC_UID:
-    case OC_SERIAL:
+    case 'u':
+    case 's':
+        if (!IsKeyword(key, "uid") && !IsKeyword(key, "serial"))
+            break;
         SetUID(static_cast<uint32_t>(ReadNumber(args)));
         return true;
-    case OC_P:
+    case 'p':
+        if (key[1] != '\0')
+            break;
         m_pt.InitInvalid();
         ParsePointText(m_pt, args);
         // The list it goes to lies anywhere in the sector grid; the object's other keys are read
@@ -106,8 +67,9 @@ bool CObjBase::LoadKey(CScript& script)
             __builtin_prefetch(&GetSectorList(), 1);
         return true;
     default:
-        return CScriptObj::LoadKey(script);
+        break;
     }
+    return CScriptObj::LoadKey(script);
 }
 
 CGObList& CObjBase::GetSectorList() const

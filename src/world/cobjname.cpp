@@ -8,8 +8,12 @@ void CObjName::Set(const char* text)
         text = "";
     const size_t length = std::strlen(text);
     char* old = HeapText();
+    if (length <= IN_PLACE && old == nullptr) {
+        std::memmove(m_bytes, text, length + 1); // the text may lie in these bytes
+        return;
+    }
     if (length <= IN_PLACE) {
-        // Through a copy: the text may lie in the old heap copy, or in these bytes.
+        // Through a copy: the text may lie in the old heap copy.
         char copy[IN_PLACE + 1];
         std::memcpy(copy, text, length + 1);
         delete[] old;

@@ -63,6 +63,38 @@ TEST_F(WorldScript, UniqueIdRules)
     }
 }
 
+TEST_F(WorldScript, KeysAreTakenWholeInAnyCase)
+{
+    struct Case
+    {
+        const char* key;
+        const char* args;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"NAME", "Bob", true},   {"name", "Bob", true},   {"nAmE", "Bob", true},      {"NAMES", "x", false},
+        {"NAM", "x", false},     {"TIMER", "5", true},    {"Timer", "5", true},       {"TIMERS", "5", false},
+        {"COLOR", "0481", true}, {"color", "0481", true}, {"COLOUR", "1", false},     {"UID", "05", true},
+        {"uid", "05", true},     {"UIDS", "05", false},   {"SERIAL", "05", true},     {"Serial", "05", true},
+        {"SERIA", "05", false},  {"P", "5,6", true},      {"p", "5,6", true},         {"PP", "5,6", false},
+        {"Z", "5", false},       {"z", "5", false},       {"DESCRIPTION", "x", true}, {"S", "1", false},
+    };
+    for (const Case& c : cases) {
+        CItem item(1);
+        m_log.Clear();
+        EXPECT_EQ(Key(item, c.key, c.args), c.taken) << c.key;
+        EXPECT_EQ(m_log.GetCount(), c.taken ? 0 : 1) << c.key;
+        if (std::string(c.key) == "nAmE")
+            EXPECT_STREQ(item.GetName(), "Bob");
+        if (std::string(c.key) == "Serial")
+            EXPECT_EQ(item.GetUID(), 0xC0000005u);
+        if (std::string(c.key) == "color")
+            EXPECT_EQ(item.GetColor(), 0x481);
+        if (std::string(c.key) == "p")
+            EXPECT_EQ(item.GetTopPoint(), CPointMap(5, 6));
+    }
+}
+
 TEST_F(WorldScript, DroppedObjectsAndUnknownKeys)
 {
     ASSERT_TRUE(LoadWorld("[WORLDITEM 1]\nSERIAL=1\nCONT=040000001\nP=10,10\n"
