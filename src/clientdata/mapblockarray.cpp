@@ -3,6 +3,7 @@
 #include "clientdata/slabpool.h"
 
 #include <bit>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -72,14 +73,17 @@ void CMapBlockArray::DestroyAll()
         element = nullptr;
     }
     // A block without statics holds nothing to free: its slot is simply taken back, unread, which
-    // spares most of the purge's memory traffic.
-    for (uint64_t used = ~m_freeSlots & m_withStatics; used != 0; used &= used - 1) {
-        uint64_t rest = used & (used - 1);
-        if (rest != 0)
-            PrefetchToRead(&m_pSlots[std::countr_zero(rest)]);
-        // Slots hold exactly CVornMapBlock objects: no need to look the destructor up.
-        reinterpret_cast<CVornMapBlock*>(&m_pSlots[std::countr_zero(used)])->CVornMapBlock::~CVornMapBlock();
-    }
+    // spares most of the purge's memory traffic. Freeing the statics reads the block and writes
+    // into the statics' memory: both are asked for, for all the sector's blocks at once, before
+    // the first is freed, so their waits overlap.
+    const uint64_t withStatics = ~m_freeSlots & m_withStatics;
+    for (uint64_t used = withStatics; used != 0; used &= used - 1)
+        PrefetchToRead(SlotBlock(std::countr_zero(used)));
+    for (uint64_t used = withStatics; used != 0; used &= used - 1)
+        PrefetchToWrite(SlotBlock(std::countr_zero(used))->GetStaticsData());
+    // Slots hold exactly CVornMapBlock objects: no need to look the destructor up.
+    for (uint64_t used = withStatics; used != 0; used &= used - 1)
+        SlotBlock(std::countr_zero(used))->CVornMapBlock::~CVornMapBlock();
     m_freeSlots = ~uint64_t(0);
     m_withStatics = 0;
     m_live = 0;
@@ -118,7 +122,13 @@ void CMapBlockArray::InsertBlock(CVornMapBlock* block)
         (*this)[0] = block;
     } else {
         // The blocks before it in the array are exactly those of the live places before its own.
-        InsertAt(CountBits(m_live & (bit - 1)), block);
+        // The array holds plain pointers: they move up by one without the element hooks.
+        const int at = CountBits(m_live & (bit - 1));
+        const int count = GetCount();
+        AppendElement(block);
+        CVornMapBlock** elements = &(*this)[0];
+        std::memmove(elements + at + 1, elements + at, sizeof(*elements) * size_t(count - at));
+        elements[at] = block;
     }
     m_live |= bit;
     int slot = int(reinterpret_cast<CSlot*>(block) - m_pSlots);

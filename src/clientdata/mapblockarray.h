@@ -66,6 +66,7 @@ private:
         const CSlot* slot = reinterpret_cast<const CSlot*>(block);
         return m_pSlots != nullptr && slot >= m_pSlots && slot < m_pSlots + SLOT_QTY;
     }
+    CVornMapBlock* SlotBlock(int slot) const { return reinterpret_cast<CVornMapBlock*>(&m_pSlots[slot]); }
     void DestroyAll();
     void DestroyInArray(CVornMapBlock* block);
     void ReturnSlotsWhenUnused();

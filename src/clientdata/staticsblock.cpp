@@ -6,6 +6,8 @@
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 
+#include <cstring>
+
 namespace {
 
 // Never destroyed: blocks still cached at exit give their arrays back to it.
@@ -74,6 +76,32 @@ void CVornStaticsBlock::LoadStatics(int n, const CClientSource& source)
     m_dwStaticsBytes = length;
     g_totalStaticsBytes += length;
     m_pStatics = data;
+}
+
+bool CVornStaticsBlock::LoadMappedStatics(int n, const uint8_t* index, int64_t indexSize, const uint8_t* data,
+                                          int64_t dataSize)
+{
+    FreeStatics();
+    // The rules of FindIndexEntry and LoadStatics: no whole entry or no data, no statics.
+    if ((int64_t(n) + 1) * CUOIndexRec::SIZE > indexSize)
+        return true;
+    const CUOIndexRec entry = CUOIndexRec::Decode(index + size_t(n) * CUOIndexRec::SIZE);
+    if (!entry.HasData())
+        return true;
+    const uint32_t length = entry.GetDataLength();
+    if (entry.IsVerData() || length > MAX_BLOCK_STATICS_BYTES || int64_t(entry.m_dwOffset) + length > dataSize ||
+        g_totalStaticsBytes + length > MAX_TOTAL_STATICS_BYTES)
+        return false;
+    const int32_t count = int32_t(length / CUOStaticItem::SIZE);
+    if (count == 0)
+        return true;
+    uint8_t* statics = static_cast<uint8_t*>(StaticsPool().Allocate(length));
+    std::memcpy(statics, data + entry.m_dwOffset, length);
+    m_iStatics = count;
+    m_dwStaticsBytes = length;
+    g_totalStaticsBytes += length;
+    m_pStatics = statics;
+    return true;
 }
 
 CUOStaticItem CVornStaticsBlock::GetStatic(int index) const

@@ -70,6 +70,10 @@ public:
 
 protected:
     void FreeStatics();
+    // LoadStatics of block n, which has no statics patch, from the mapped bytes of staidx0.mul and
+    // statics0.mul. False, with nothing loaded, when the block must be read the long way: its
+    // entry is marked as lying in verdata.mul, or the read would fail.
+    bool LoadMappedStatics(int n, const uint8_t* index, int64_t indexSize, const uint8_t* data, int64_t dataSize);
 
     int32_t m_iStatics = 0;
     uint32_t m_dwStaticsBytes = 0; // size of the array: the whole entry length, a partial record included

@@ -9,8 +9,10 @@
 void CVornMapBlock::Load(int bx, int by, const CClientSource& source)
 {
     int n = bx * 512 + by;
-    ReadTerrain(n, m_Terrain, source);
-    LoadStatics(n, source);
+    if (!LoadMapped(n, source)) {
+        ReadTerrain(n, m_Terrain, source);
+        LoadStatics(n, source);
+    }
     // The cell values are left as they are: the colour key says they were made for no draw mode, so
     // their first use makes them. Not writing them saves a third of the block's memory traffic.
     Touch();
@@ -30,6 +32,32 @@ const CGFile& LocateTerrain(int n, const CClientSource& source, int64_t& offset,
 }
 
 } // namespace
+
+bool CVornMapBlock::LoadMapped(int n, const CClientSource& source)
+{
+    const CGFile& map = source.GetFile(VERFILE_MAP);
+    const CGFile& index = source.GetFile(VERFILE_STAIDX);
+    const CGFile& data = source.GetFile(VERFILE_STATICS);
+    const uint8_t* terrain = map.GetMappedData();
+    const uint8_t* entries = index.GetMappedData();
+    const uint8_t* records = data.GetMappedData();
+    if (terrain == nullptr || entries == nullptr || records == nullptr || source.GetUopMap().IsOpen() || n < 0 ||
+        (int64_t(n) + 1) * TERRAIN_SIZE > map.GetMappedSize())
+        return false;
+    CUOIndexRec patch;
+    if (FindVerData(VERFILE_MAP, uint32_t(n), patch, source.GetPatches()) ||
+        FindVerData(VERFILE_STATICS, uint32_t(n), patch, source.GetPatches()))
+        return false;
+    if (!LoadMappedStatics(n, entries, index.GetMappedSize(), records, data.GetMappedSize()))
+        return false;
+    std::memcpy(m_Terrain, terrain + size_t(n) * TERRAIN_SIZE, TERRAIN_SIZE);
+    // The copies may have met pages a file lost meanwhile: then the long way reads them again.
+    if (map.HasShrunk() || index.HasShrunk() || data.HasShrunk()) {
+        FreeStatics();
+        return false;
+    }
+    return true;
+}
 
 bool CVornMapBlock::CanReadTerrain(int n, const CClientSource& source)
 {

@@ -59,4 +59,10 @@ public:
     uint16_t m_wColorKey = DRAW_MODE_NONE; // the draw mode the cell values were made for
     uint32_t m_dwLastAccess = 0;           // tick count of the last load, cache hit or drawing
     uint16_t m_wCellColors[CELL_QTY]; // pixel value of each cell, index cy * 8 + cx; valid for m_wColorKey
+
+private:
+    // Load of block n straight from the mapped files, when they are mapped, the map is no UOP
+    // container and the block has no patch. False, with the block as before, when the block must
+    // be read the long way (a record the files do not hold, a file shortened meanwhile).
+    bool LoadMapped(int n, const CClientSource& source);
 };

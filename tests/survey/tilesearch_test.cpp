@@ -177,12 +177,13 @@ TEST_F(TileScanTest, SkipsBlocksThatCannotBeReadAndReadsPatches)
     EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"(0,0,0) 0100h", "(9,2,3) 0100h", "(12,5,6) 0101h"}));
 }
 
-// The short way of reading an unpatched block from the mapped files must give what the block
-// cache's load gives, for every kind of block.
+// The short ways of reading an unpatched block from the mapped files (the scan's without the
+// terrain, the cache's load) must give what the long way gives, for every kind of block.
 TEST_F(TileScanTest, BlockReadAgreesWithTheCacheLoad)
 {
     m_fixture.AddStatic(0, 0, 0x100, 0);
     m_fixture.AddStatic(0, 0, 0x101, 5);
+    m_fixture.AddStatic(0, 56, 0x102, 1); // block 7, whose index entry is cut short below
     m_fixture.SetIndexEntry(1, CMulIndexEntry{0, 7 * 1000, 0});           // past the end
     m_fixture.SetIndexEntry(2, CMulIndexEntry{0, 0, 0});                  // no data
     m_fixture.SetIndexEntry(3, CMulIndexEntry{0, 15, 0});                 // two records and a part
@@ -191,24 +192,31 @@ TEST_F(TileScanTest, BlockReadAgreesWithTheCacheLoad)
     m_fixture.AddStaticsPatch(6, {CMulStatic{0x200, 1, 1, 1, 0}});
     m_fixture.Write(m_dir.GetPath());
     std::filesystem::resize_file(m_dir.FilePath("map0.mul"), 196 * 8 + 100); // blocks 8 on cut off
+    std::filesystem::resize_file(m_dir.FilePath("staidx0.mul"), 12 * 7 + 5);  // no whole entry from 7 on
     g_ClientFiles.m_sInstallDir = m_dir.GetPath().c_str();
     ASSERT_EQ(g_ClientFiles.OpenClientFiles(CLIENT_FILES_MAP_MASK | (1u << VERFILE_VERDATA)), VERFILE_QTY);
     LoadVerData();
 
+    // With the terrain, the reader goes the long way: through the patch index, the file reads and
+    // their checks.
     CMapBlockRead read(CClientSource::Program());
-    for (int n = 0; n < 10; ++n) {
-        CVornMapBlock* block = GetMapBlock(0, n * 8);
-        bool readable = read.Read(n, n % 2 == 0);
-        ASSERT_EQ(readable, block != nullptr) << n;
-        if (block == nullptr)
-            continue;
-        ASSERT_EQ(read.GetStaticCount(), block->GetStaticCount()) << n;
-        for (int i = 0; i < block->GetStaticCount(); ++i)
-            EXPECT_EQ(read.GetStatic(i).m_wTileID, block->GetStatic(i).m_wTileID) << n;
-        if (n % 2 == 0) {
-            EXPECT_EQ(std::memcmp(read.GetTerrain(), block->m_Terrain, 196), 0) << n;
+    for (bool terrain : {false, true}) {
+        for (int n = 0; n < 10; ++n) {
+            CVornMapBlock* block = GetMapBlock(0, n * 8);
+            bool readable = read.Read(n, terrain);
+            ASSERT_EQ(readable, block != nullptr) << n;
+            if (block == nullptr)
+                continue;
+            ASSERT_EQ(read.GetStaticCount(), block->GetStaticCount()) << n;
+            if (block->GetStaticCount() > 0)
+                EXPECT_EQ(std::memcmp(read.GetStaticsData(), block->GetStaticsData(), 7 * block->GetStaticCount()), 0)
+                    << n;
+            if (terrain)
+                EXPECT_EQ(std::memcmp(read.GetTerrain(), block->m_Terrain, 196), 0) << n;
         }
     }
+    EXPECT_EQ(GetMapBlock(0, 0)->GetStaticCount(), 2);
+    EXPECT_EQ(GetMapBlock(0, 56)->GetStaticCount(), 0);
 }
 
 // The scan reads runs of blocks the short way where it can; whatever the runs meet (patches, odd
