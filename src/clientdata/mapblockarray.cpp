@@ -87,7 +87,9 @@ void CMapBlockArray::DestroyAll()
     m_freeSlots = ~uint64_t(0);
     m_withStatics = 0;
     m_live = 0;
-    RemoveAll();
+    // The array's storage stays for the loads until the next purge, which gives it back if the
+    // array is still empty then, as the pools do with the slot tables.
+    RemoveAllKeepStorage();
     ReturnSlotsWhenUnused();
 }
 
@@ -174,8 +176,10 @@ void CMapBlockArray::ReleaseElements(CVornMapBlock** first, int count)
 void CMapBlockArray::PurgeOlder(uint32_t now, int32_t age)
 {
     int count = GetCount();
-    if (count == 0)
+    if (count == 0) {
+        RemoveAll(); // the storage kept since the previous purge goes back
         return;
+    }
     if (age < 1) {
         DestroyAll();
         return;
@@ -191,6 +195,9 @@ void CMapBlockArray::PurgeOlder(uint32_t now, int32_t age)
         else
             (*this)[kept++] = block;
     }
-    SetCount(kept);
+    if (kept == 0)
+        RemoveAllKeepStorage(); // as in DestroyAll
+    else
+        SetCount(kept);
     ReturnSlotsWhenUnused();
 }

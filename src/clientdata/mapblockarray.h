@@ -6,7 +6,8 @@
 // a purge walks one short stretch of memory; a map from block position to slot and a bit per
 // position find a block and its sorted place without a search. The table is taken from a pool with
 // the first block and returned when the sector has none left; the pool keeps what a purge returns
-// for the loads until the next purge, which gives it back to the system.
+// for the loads until the next purge, which gives it back to the system. The array's own storage
+// is kept and given back the same way.
 #pragma once
 
 #include "clientdata/vornmapblock.h"

@@ -20,7 +20,11 @@ CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
         block = blocks.CreateBlock(px, py);
         if (block == nullptr)
             return nullptr;
-        block->Load(px / BLOCK_SIZE, py / BLOCK_SIZE);
+        const CClientSource& source = CClientSource::Program();
+        const uint32_t n = uint32_t((px / BLOCK_SIZE) * BLOCK_ROWS + py / BLOCK_SIZE);
+        const bool unpatched =
+            !m_MapPatches.HasPatch(n, source.GetPatches()) && !m_StaticsPatches.HasPatch(n, source.GetPatches());
+        block->Load(px / BLOCK_SIZE, py / BLOCK_SIZE, source, unpatched);
     } catch (...) {
         blocks.DestroyBlock(block);
         return nullptr;

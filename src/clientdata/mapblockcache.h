@@ -3,7 +3,9 @@
 // block of any cell; the view's timer and the tile search purge it by age.
 #pragma once
 
+#include "clientdata/clientfiles.h"
 #include "clientdata/mapblockarray.h"
+#include "clientdata/patchfinder.h"
 #include "foundation/mapconst.h"
 
 #include <cstdint>
@@ -31,6 +33,10 @@ public:
 
 private:
     CMapBlockArray m_Sectors[SECTOR_QTY];
+    // Blocks are mostly loaded in runs without a patch: these answer a run's blocks without a
+    // search of the patch index each.
+    CPatchFinder m_MapPatches{VERFILE_MAP};
+    CPatchFinder m_StaticsPatches{VERFILE_STATICS};
 };
 
 // The program's one cache; the world's sectors refer to its arrays.

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-void CVornMapBlock::Load(int bx, int by, const CClientSource& source)
+void CVornMapBlock::Load(int bx, int by, const CClientSource& source, bool unpatched)
 {
     int n = bx * 512 + by;
-    if (!LoadMapped(n, source)) {
+    if (!LoadMapped(n, source, unpatched)) {
         ReadTerrain(n, m_Terrain, source);
         LoadStatics(n, source);
     }
@@ -33,7 +33,7 @@ const CGFile& LocateTerrain(int n, const CClientSource& source, int64_t& offset,
 
 } // namespace
 
-bool CVornMapBlock::LoadMapped(int n, const CClientSource& source)
+bool CVornMapBlock::LoadMapped(int n, const CClientSource& source, bool unpatched)
 {
     const CGFile& map = source.GetFile(VERFILE_MAP);
     const CGFile& index = source.GetFile(VERFILE_STAIDX);
@@ -45,8 +45,8 @@ bool CVornMapBlock::LoadMapped(int n, const CClientSource& source)
         (int64_t(n) + 1) * TERRAIN_SIZE > map.GetMappedSize())
         return false;
     CUOIndexRec patch;
-    if (FindVerData(VERFILE_MAP, uint32_t(n), patch, source.GetPatches()) ||
-        FindVerData(VERFILE_STATICS, uint32_t(n), patch, source.GetPatches()))
+    if (!unpatched && (FindVerData(VERFILE_MAP, uint32_t(n), patch, source.GetPatches()) ||
+                       FindVerData(VERFILE_STATICS, uint32_t(n), patch, source.GetPatches())))
         return false;
     if (!LoadMappedStatics(n, entries, index.GetMappedSize(), records, data.GetMappedSize()))
         return false;

@@ -26,7 +26,9 @@ public:
 
     // Reads the terrain of block column bx, row by from map0.mul (or its patch in verdata.mul) and
     // then its statics. Throws CVornError when a seek or read fails (the terrain is then zero).
-    void Load(int bx, int by, const CClientSource& source = CClientSource::Program());
+    // `unpatched` says the caller has found (as FindVerData finds them) that neither the terrain
+    // nor the statics of the block have a patch in the source's index: the load does not look again.
+    void Load(int bx, int by, const CClientSource& source = CClientSource::Program(), bool unpatched = false);
 
     // The terrain record of block n (map0.mul, or its patch) into `terrain` (TERRAIN_SIZE bytes).
     // Throws CVornError when it cannot be positioned or read; `terrain` is then zero.
@@ -62,7 +64,7 @@ public:
 
 private:
     // Load of block n straight from the mapped files, when they are mapped, the map is no UOP
-    // container and the block has no patch. False, with the block as before, when the block must
+    // container and the block has no patch (known when `unpatched`, else looked up). False, with the block as before, when the block must
     // be read the long way (a record the files do not hold, a file shortened meanwhile).
-    bool LoadMapped(int n, const CClientSource& source);
+    bool LoadMapped(int n, const CClientSource& source, bool unpatched);
 };

@@ -1,12 +1,15 @@
 #include "clientdata/verdata.h"
 
 #include "clientdata/clientfiles.h"
+#include "clientdata/patchfinder.h"
 #include "foundation/cvornerror.h"
 #include "support/clientfixture.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -168,6 +171,51 @@ TEST_F(VerDataTest, IndexEntriesWithoutDataAreNone)
     EXPECT_TRUE(IsIndexedDataInFile(VERFILE_STATICS, {0, 7, 0}));
     EXPECT_FALSE(IsIndexedDataInFile(VERFILE_STATICS, {1, 7, 0}));
     EXPECT_FALSE(IsIndexedDataInFile(VERFILE_STATICS, {0, 0x7FFFFFFF, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// The patch finder remembers the stretch between two patches; whatever the questions and however
+// the index changes between them, it must answer as FindVerData does.
+TEST(PatchFinderTest, AnswersAsFindVerDataThroughIndexChanges)
+{
+    std::mt19937 random(5);
+    CGTypedArray<CUOVersionBlock> index;
+    auto fill = [&](int count, uint32_t spread) {
+        index.SetCount(count);
+        for (int k = 0; k < count; ++k) {
+            const uint32_t files[] = {VERFILE_MAP, VERFILE_STATICS, VERFILE_TILEDATA};
+            index[k].m_dwFileID = files[random() % 3];
+            index[k].m_dwBlockID = uint32_t(random() % spread);
+        }
+        std::stable_sort(index.begin(), index.end(), [](const CUOVersionBlock& a, const CUOVersionBlock& b) {
+            return a.GetSortKey() < b.GetSortKey();
+        });
+    };
+    CPatchFinder map(VERFILE_MAP);
+    CPatchFinder statics(VERFILE_STATICS);
+    int patched = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Indices of the same size or another, with neighbours that move, duplicates and none.
+        fill(int(random() % 4 == 0 ? random() % 3 : 2 + round % 9), round % 2 ? 64 : 393216);
+        // From a little before one of the patches, or anywhere.
+        const uint32_t start = index.GetCount() > 0 && random() % 4 != 0
+                                   ? index[int(random() % uint32_t(index.GetCount()))].m_dwBlockID + 393216 - 5
+                                   : uint32_t(random() % 393216);
+        for (uint32_t step = 0; step < 80; ++step) {
+            // Runs of blocks and some jumps, backwards too.
+            const uint32_t block = step % 17 == 16 ? uint32_t(random() % 400000) : (start + step) % 393216;
+            CUOIndexRec entry;
+            const bool inMap = FindVerData(VERFILE_MAP, block, entry, index);
+            const bool inStatics = FindVerData(VERFILE_STATICS, block, entry, index);
+            ASSERT_EQ(map.HasPatch(block, index), inMap) << round << " " << block;
+            ASSERT_EQ(statics.HasPatch(block, index), inStatics) << round << " " << block;
+            patched += inMap + inStatics;
+        }
+    }
+    EXPECT_GT(patched, 100); // the questions did meet patches
 }
 
 } // namespace
