@@ -10,12 +10,15 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPolygon>
+#include <QRunnable>
 #include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -112,6 +115,38 @@ private:
     const CClassIconList* m_icons;
 };
 
+// The items of a list sorted into bands of device rows, each band's in list order, with the masks of
+// the texts that show: made once a repaint, read by every thread that draws a band.
+struct CBandIndex
+{
+    struct CEntry
+    {
+        uint32_t item;
+        uint32_t mask; // in masks, or kNoMask
+    };
+    static constexpr uint32_t kNoMask = UINT32_MAX;
+
+    int top = 0, bands = 0;
+    bool painterLines = false; // lines that only the painter draws, which only its thread may use
+    std::vector<uint32_t> start; // of each band's entries, and the end of the last
+    std::vector<CEntry> entries;
+    std::vector<const CLabelMask*> masks;
+    std::vector<uint32_t> fill; // scratch
+};
+
+// What every band of a repaint draws with.
+struct CBandWork
+{
+    const CDisplayList& list;
+    const CBandIndex& index;
+    const CColorTable& colors;
+    QRgb rgb[kColorCount];
+    const CClassIconList* icons;
+    CPlainPainter& plain; // for the lines only the painter draws
+    QPainter& painter;
+    const CMapImagePart* image;
+};
+
 // Painting straight into the pixels of a 32-bit image, where the painter only shifts: the same
 // pixels as the plain painter's, at a fraction of the cost of one painter call per shape. Lines
 // of other slopes go through the plain painter.
@@ -172,12 +207,12 @@ public:
         }
         int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
         int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
-        if (sy == 0 && (y < m_top || y >= m_bottom))
-            return true;
-        if (sx == 0 && (x < m_left || x >= m_right))
-            return true;
-        for (int i = 0; i < length; ++i, x += sx, y += sy)
-            Put(x, y, color);
+        // Only the steps that lie inside the clip are walked.
+        int first = 0, end = length;
+        Clip(x, sx, m_left, m_right, first, end);
+        Clip(y, sy, m_top, m_bottom, first, end);
+        for (int i = first; i < end; ++i)
+            m_bits[size_t(y + sy * i) * m_stride + (x + sx * i)] = color;
         return true;
     }
     void Frame(const CDisplayItem& item, QRgb color)
@@ -270,21 +305,14 @@ public:
         }
     }
 
-    // Draws the list band by band of device rows, so that a band's pixels stay in the processor's
-    // cache while the items that touch it are drawn. Each band takes its items in list order, so
-    // every pixel sees the items over it in list order, as a plain walk would paint them. A map image
-    // part, when given, is presented on each band first.
-    void PaintInBands(const CDisplayList& list, const CColorTable& colors, const CClassIconList* icons,
-                      CPlainPainter& plain, QPainter& painter, const CMapImagePart* image = nullptr);
-
-    CRasterPainter() = default;
-    // A painter for another thread: the same target, without the scratch.
-    CRasterPainter(const CRasterPainter& other)
-        : m_bits(other.m_bits), m_stride(other.m_stride), m_dx(other.m_dx), m_dy(other.m_dy),
-          m_left(other.m_left), m_top(other.m_top), m_right(other.m_right), m_bottom(other.m_bottom)
-    {
-    }
-    CRasterPainter& operator=(const CRasterPainter&) = delete;
+    // Sorts the items into bands of kBandRows rows of the clip, so that a band's pixels stay in the
+    // processor's cache while the items that touch it are drawn, each band's in list order, and
+    // looks the masks of the texts up.
+    void IndexBands(const CDisplayList& list, int textHeight, CBandIndex& index) const;
+    // Draws the bands, on the threads of the pool where the index allows: each band presents its
+    // part of the map image part, when given, and draws its items. Every pixel sees the items over
+    // it in list order, as a plain walk would paint them.
+    void PaintBands(const CBandWork& work) const;
 
 private:
     static constexpr int kBandRows = 64;
@@ -296,14 +324,36 @@ private:
         int dx = std::abs(item.right - item.left), dy = std::abs(item.bottom - item.top);
         return std::max(dx, dy) > 0 && (dx == 0 || dy == 0 || dx == dy);
     }
-    inline void PaintItem(const CDisplayItem& item, const CLabelMask* mask, const QRgb* rgb,
-                   const CColorTable& colors, const CClassIconList* icons, CPlainPainter& plain, QPainter& painter);
+
+    // The clip narrowed to band `band` of the index.
+    void ClipToBand(const CBandIndex& index, int band)
+    {
+        m_top = index.top + band * kBandRows;
+        m_bottom = std::min(m_bottom, m_top + kBandRows);
+    }
+    void PaintBand(const CBandWork& work, int band) const;
+    inline void PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CBandWork& work);
+
+    // Narrows the steps [first, end) of a walk from `from` by `step` to those that lie in [low, high).
+    static void Clip(int from, int step, int low, int high, int& first, int& end)
+    {
+        if (step == 0) {
+            if (from < low || from >= high)
+                end = first;
+            return;
+        }
+        int a = step > 0 ? low - from : from - high + 1; // the first step inside
+        int b = step > 0 ? high - from : from - low + 1; // the first step beyond
+        first = std::max(first, a);
+        end = std::min(end, b);
+    }
 
     // The device rows an item can touch, first and last.
     std::pair<int, int> GetRows(const CDisplayItem& item, int textHeight) const
     {
         switch (item.kind) {
         case DisplayItemKind::Line:
+        case DisplayItemKind::Mark: // its line may end on its bottom edge
             return {std::min(item.top, item.bottom) + m_dy, std::max(item.top, item.bottom) + m_dy};
         case DisplayItemKind::Text:
             return {item.top + m_dy, item.top + m_dy + textHeight};
@@ -313,11 +363,6 @@ private:
     }
 
     bool Inside(int x, int y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
-    void Put(int x, int y, QRgb color)
-    {
-        if (Inside(x, y))
-            m_bits[size_t(y) * m_stride + x] = color;
-    }
     void Row(int l, int r, int y, QRgb color)
     {
         if (y < m_top || y >= m_bottom)
@@ -358,109 +403,122 @@ private:
                     int(channel(qBlue(source), qBlue(target))));
     }
 
-    std::vector<std::pair<int, int>> m_Rows; // scratch of PaintInBands
-    std::vector<uint32_t> m_BandStart;
-    std::vector<uint32_t> m_BandItems;
-    std::vector<const CLabelMask*> m_Masks;
     QRgb* m_bits = nullptr;
     int m_stride = 0;
     int m_dx = 0, m_dy = 0;
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
 };
 
-void CRasterPainter::PaintInBands(const CDisplayList& list, const CColorTable& colors, const CClassIconList* icons,
-                                  CPlainPainter& plain, QPainter& painter, const CMapImagePart* image)
+void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandIndex& index) const
 {
     const auto& items = list.GetItems();
-    const int top = m_top, bottom = m_bottom;
-    if (top >= bottom)
-        return;
-    const int bands = (bottom - top + kBandRows - 1) / kBandRows;
-    const int textHeight = QFontMetrics(painter.font()).height();
-    QRgb rgb[kColorCount];
-    for (int i = 0; i < kColorCount; ++i)
-        rgb[i] = colors[size_t(i)].rgb();
-
-    // Bucket the items by band (a counting sort that keeps list order within each band).
-    m_Rows.resize(items.size());
-    m_BandStart.assign(size_t(bands) + 1, 0);
-    for (size_t i = 0; i < items.size(); ++i) {
-        auto [first, last] = GetRows(items[i], textHeight);
-        first = std::max(first, top);
-        last = std::min(last, bottom - 1);
-        m_Rows[i] = {first, last};
-        for (int band = (first - top) / kBandRows; first <= last && band <= (last - top) / kBandRows; ++band)
-            ++m_BandStart[size_t(band) + 1];
-    }
-    for (int band = 0; band < bands; ++band)
-        m_BandStart[size_t(band) + 1] += m_BandStart[size_t(band)];
-    m_BandItems.resize(m_BandStart[size_t(bands)]);
-    std::vector<uint32_t> fill(m_BandStart.begin(), m_BandStart.end() - 1);
-    for (size_t i = 0; i < items.size(); ++i) {
-        auto [first, last] = m_Rows[i];
-        for (int band = (first - top) / kBandRows; first <= last && band <= (last - top) / kBandRows; ++band)
-            m_BandItems[fill[size_t(band)]++] = uint32_t(i);
-    }
-
-    // The label masks come from the one cache, so they are all looked up before the bands are drawn;
-    // a line the raster cannot draw goes through the painter, which only this thread may use.
-    m_Masks.assign(items.size(), nullptr);
-    bool parallel = true;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].kind == DisplayItemKind::Text && m_Rows[i].first <= m_Rows[i].second)
-            m_Masks[i] = &LabelMasks().GetMask(list.GetText(items[i]));
-        else if (items[i].kind == DisplayItemKind::Line && !CanDraw(items[i]))
-            parallel = false;
-    }
-
-    auto paintBands = [&](CRasterPainter& raster, int firstBand, int endBand) {
-        for (int band = firstBand; band < endBand; ++band) {
-            raster.m_top = top + band * kBandRows;
-            raster.m_bottom = std::min(bottom, raster.m_top + kBandRows);
-            if (image != nullptr)
-                raster.Terrain(*image);
-            for (uint32_t k = m_BandStart[size_t(band)]; k < m_BandStart[size_t(band) + 1]; ++k)
-                raster.PaintItem(items[m_BandItems[k]], m_Masks[m_BandItems[k]], rgb, colors, icons, plain, painter);
-        }
+    const int rows = std::max(0, m_bottom - m_top);
+    index.bands = m_left < m_right ? (rows + kBandRows - 1) / kBandRows : 0;
+    index.top = m_top;
+    index.painterLines = false;
+    index.start.assign(size_t(index.bands) + 1, 0);
+    index.masks.clear();
+    // The bands an item touches, first and last; none (first > last) off the clip.
+    auto bandsOf = [&](const CDisplayItem& item) {
+        auto [first, last] = GetRows(item, textHeight);
+        if (last < m_top || first >= m_bottom || index.bands == 0)
+            return std::pair<int, int>(1, 0);
+        return std::pair<int, int>((std::max(first, m_top) - m_top) / kBandRows,
+                                   (std::min(last, m_bottom - 1) - m_top) / kBandRows);
     };
-    // A thread pays for its start only with enough pixels to draw: a strip is drawn here.
-    const int pixels = (m_right - m_left) * (bottom - top);
-    int tasks = parallel
-                    ? std::min({bands, pixels / kPixelsPerTask, QThreadPool::globalInstance()->maxThreadCount()})
-                    : 1;
-    if (tasks <= 1) {
-        paintBands(*this, 0, bands);
-    } else {
-        QSemaphore done;
-        std::vector<CRasterPainter> painters(size_t(tasks), *this);
-        for (int task = 0; task < tasks; ++task) {
-            int firstBand = bands * task / tasks, endBand = bands * (task + 1) / tasks;
-            CRasterPainter* raster = &painters[size_t(task)];
-            QThreadPool::globalInstance()->start([&, raster, firstBand, endBand]() {
-                paintBands(*raster, firstBand, endBand);
-                done.release();
-            });
-        }
-        done.acquire(tasks);
+    for (const CDisplayItem& item : items) {
+        auto [first, last] = bandsOf(item);
+        if (first <= last && ((item.kind == DisplayItemKind::Line && !CanDraw(item)) ||
+                              (item.kind == DisplayItemKind::Mark && !CanDraw(item.GetMarkLine()))))
+            index.painterLines = true;
+        for (int band = first; band <= last; ++band)
+            ++index.start[size_t(band) + 1];
+        if (first <= last && item.kind == DisplayItemKind::Text)
+            index.masks.push_back(&LabelMasks().GetMask(list.GetText(item)));
     }
-    m_top = top;
-    m_bottom = bottom;
+    for (int band = 0; band < index.bands; ++band)
+        index.start[size_t(band) + 1] += index.start[size_t(band)];
+    index.entries.resize(index.start.back());
+    index.fill.assign(index.start.begin(), index.start.end() - 1);
+    uint32_t text = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto [first, last] = bandsOf(items[i]);
+        uint32_t mask = CBandIndex::kNoMask;
+        if (first <= last && items[i].kind == DisplayItemKind::Text)
+            mask = text++;
+        for (int band = first; band <= last; ++band)
+            index.entries[index.fill[size_t(band)]++] = {uint32_t(i), mask};
+    }
 }
 
-void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask, const QRgb* rgb,
-                               const CColorTable& colors, const CClassIconList* icons, CPlainPainter& plain,
-                               QPainter& painter)
+void CRasterPainter::PaintBand(const CBandWork& work, int band) const
 {
-    QRgb color = rgb[size_t(item.color)];
+    CRasterPainter raster(*this);
+    raster.ClipToBand(work.index, band);
+    if (work.image != nullptr)
+        raster.Terrain(*work.image);
+    const auto& items = work.list.GetItems();
+    const CBandIndex& index = work.index;
+    for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k) {
+        const CBandIndex::CEntry& entry = index.entries[k];
+        raster.PaintItem(items[entry.item], entry.mask == CBandIndex::kNoMask ? nullptr : index.masks[entry.mask],
+                         work);
+    }
+}
+
+void CRasterPainter::PaintBands(const CBandWork& work) const
+{
+    const int bands = work.index.bands;
+    // A thread pays for its start only with enough pixels to draw: a strip is drawn here.
+    const int pixels = (m_right - m_left) * (m_bottom - m_top);
+    const int threads = work.index.painterLines
+                            ? 1
+                            : std::min({bands, pixels / kPixelsPerTask, QThreadPool::globalInstance()->maxThreadCount()});
+    if (threads <= 1) {
+        for (int band = 0; band < bands; ++band)
+            PaintBand(work, band);
+        return;
+    }
+    // The threads take the next band that is left, this one too; a task the pool has not started
+    // by the time the bands are all taken is taken back.
+    std::atomic<int> next{0};
+    QSemaphore done;
+    auto drawLeft = [&]() {
+        for (int band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;)
+            PaintBand(work, band);
+    };
+    std::vector<std::unique_ptr<QRunnable>> tasks;
+    for (int i = 1; i < threads; ++i) {
+        tasks.emplace_back(QRunnable::create([&]() {
+            drawLeft();
+            done.release();
+        }));
+        tasks.back()->setAutoDelete(false);
+        QThreadPool::globalInstance()->start(tasks.back().get());
+    }
+    drawLeft();
+    int started = 0;
+    for (auto& task : tasks)
+        started += !QThreadPool::globalInstance()->tryTake(task.get());
+    done.acquire(started);
+}
+
+void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CBandWork& work)
+{
+    QRgb color = work.rgb[size_t(item.color)];
     switch (item.kind) {
+    case DisplayItemKind::Mark:
+        PaintItem(item.GetMarkLine(), nullptr, work);
+        Frame(item, color);
+        break;
     case DisplayItemKind::Line:
         if (!Line(item, color)) {
             // Only this band's part, so that the band order holds for it too.
-            painter.save();
-            painter.setClipRect(QRect(m_left - m_dx, m_top - m_dy, m_right - m_left, m_bottom - m_top),
-                                Qt::IntersectClip);
-            plain.Line(item, colors[size_t(item.color)]);
-            painter.restore();
+            work.painter.save();
+            work.painter.setClipRect(QRect(m_left - m_dx, m_top - m_dy, m_right - m_left, m_bottom - m_top),
+                                     Qt::IntersectClip);
+            work.plain.Line(item, work.colors[size_t(item.color)]);
+            work.painter.restore();
         }
         break;
     case DisplayItemKind::Frame:
@@ -471,12 +529,52 @@ void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask,
             Text(item, *mask, color);
         break;
     case DisplayItemKind::Icon:
-        Icon(item, icons);
+        Icon(item, work.icons);
         break;
     case DisplayItemKind::FocusRect:
         FocusRect(item);
         break;
     }
+}
+
+// Below this many items the list is indexed on this thread after the fill instead of beside it.
+constexpr size_t kIndexAside = 256;
+
+// The raster repaint: the list indexed into bands, on a thread of the pool while `fill` fills the map
+// image part here when there are both, then the bands drawn (over the part, when there is one).
+void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& list, const CClassIconList* icons,
+                 const std::function<CMapImagePart()>* fill)
+{
+    CMapImagePart image;
+    painter.setFont(CLabelMaskCache::LabelFont(painter.font()));
+    LabelMasks().SetFont(painter.font());
+    const int textHeight = QFontMetrics(painter.font()).height();
+    thread_local CBandIndex index; // its storage serves the next repaints
+    if (fill != nullptr && list.GetItems().size() >= kIndexAside) {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QSemaphore ready;
+        std::unique_ptr<QRunnable> task(QRunnable::create([&]() {
+            raster.IndexBands(list, textHeight, index);
+            ready.release();
+        }));
+        task->setAutoDelete(false);
+        pool->start(task.get());
+        image = (*fill)();
+        if (pool->tryTake(task.get())) // not started yet: done here
+            task->run();
+        ready.acquire();
+    } else {
+        if (fill != nullptr)
+            image = (*fill)();
+        raster.IndexBands(list, textHeight, index);
+    }
+    const CColorTable colors = GetColorTable();
+    CPlainPainter plain(painter, icons);
+    bool terrain = image.pixels != nullptr && image.scale >= 1;
+    CBandWork work{list, index, colors, {}, icons, plain, painter, terrain ? &image : nullptr};
+    for (int i = 0; i < kColorCount; ++i)
+        work.rgb[i] = colors[size_t(i)].rgb();
+    raster.PaintBands(work);
 }
 
 } // namespace
@@ -497,18 +595,15 @@ QColor GetDisplayColor(DisplayColor color)
     return QColor(255, 255, 255);
 }
 
-bool PaintMapImageAndList(QPainter& painter, const CMapImagePart& image, const CDisplayList* list,
+bool PaintMapImageAndList(QPainter& painter, const std::function<CMapImagePart()>& fill, const CDisplayList* list,
                           const CClassIconList* icons)
 {
     CRasterPainter raster;
-    if (image.pixels == nullptr || image.scale < 1 || !raster.Open(painter))
+    if (!raster.Open(painter))
         return false;
     static const CDisplayList none;
     painter.save();
-    painter.setFont(CLabelMaskCache::LabelFont(painter.font()));
-    LabelMasks().SetFont(painter.font());
-    CPlainPainter plain(painter, icons);
-    raster.PaintInBands(list != nullptr ? *list : none, GetColorTable(), icons, plain, painter, &image);
+    PaintRaster(raster, painter, list != nullptr ? *list : none, icons, &fill);
     painter.restore();
     return true;
 }
@@ -522,14 +617,17 @@ void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassI
     CPlainPainter plain(painter, icons);
     CRasterPainter raster;
     if (raster.Open(painter)) {
-        LabelMasks().SetFont(painter.font());
-        raster.PaintInBands(list, colors, icons, plain, painter);
+        PaintRaster(raster, painter, list, icons, nullptr);
     } else {
         for (const CDisplayItem& item : list.GetItems()) {
             const QColor& color = colors[size_t(item.color)];
             switch (item.kind) {
             case DisplayItemKind::Line:
                 plain.Line(item, color);
+                break;
+            case DisplayItemKind::Mark:
+                plain.Line(item.GetMarkLine(), colors[size_t(DisplayColor::White)]);
+                plain.Frame(item, color);
                 break;
             case DisplayItemKind::Frame:
                 plain.Frame(item, color);

@@ -8,6 +8,7 @@
 #include <QColor>
 
 #include <cstdint>
+#include <functional>
 
 class CClassIconList;
 class QPainter;
@@ -19,8 +20,8 @@ QColor GetDisplayColor(DisplayColor color);
 // rectangle, texts use the painter's font, icons come from `icons` (none: icons are skipped).
 void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassIconList* icons);
 
-// A filled part of the view's map image to present under the overlays: `cells` (relative to the
-// view's origin) of 16-bit 5-5-5 pixels, `rowBytes` per row, a cell `scale` pixels wide and high.
+// A part of the view's map image to present under the overlays: `cells` (relative to the view's
+// origin) of 16-bit 5-5-5 pixels, `rowBytes` per row, a cell `scale` pixels wide and high.
 struct CMapImagePart
 {
     const uint16_t* pixels = nullptr;
@@ -29,8 +30,10 @@ struct CMapImagePart
     int scale = 1;
 };
 
-// Presents the map image part and draws the list over it, within the painter's clip. Where the
-// painter allows drawing straight into the pixels, both are done band by band, each band's overlays
-// drawn while its pixels are still in the processor's cache; false (nothing drawn) where it does not.
-bool PaintMapImageAndList(QPainter& painter, const CMapImagePart& image, const CDisplayList* list,
+// Where the painter allows drawing straight into the pixels: fills a part of the map image by
+// calling `fill` (which answers the part) while the list is made ready on another thread, then
+// presents the part and draws the list over it within the painter's clip, both band by band, each
+// band's overlays drawn while its pixels are still in the processor's cache. False (nothing filled,
+// nothing drawn) where the painter does not allow it.
+bool PaintMapImageAndList(QPainter& painter, const std::function<CMapImagePart()>& fill, const CDisplayList* list,
                           const CClassIconList* icons);

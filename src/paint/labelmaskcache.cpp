@@ -19,7 +19,7 @@ void CLabelMaskCache::SetFont(const QFont& font)
 {
     QFont label = LabelFont(font);
     QString key = label.key();
-    if (key == m_fontKey)
+    if (key == m_fontKey && m_masks.size() < kMaxTexts)
         return;
     m_masks.clear();
     m_font = label;
@@ -31,8 +31,6 @@ const CLabelMask& CLabelMaskCache::GetMask(std::string_view text)
     auto found = m_masks.find(text);
     if (found != m_masks.end())
         return found->second;
-    if (m_masks.size() >= kMaxTexts)
-        m_masks.clear();
     CLabelMask& label = m_masks.emplace(std::string(text), CLabelMask()).first->second;
     QString string = ToQString(text);
     QFontMetrics metrics(m_font);

@@ -22,10 +22,11 @@ struct CLabelMask
 class CLabelMaskCache
 {
 public:
-    // The font of the labels that follow; the cache starts afresh when it changes.
+    // The font of the labels that follow; the cache starts afresh when it changes or when it holds
+    // too many texts. One thread at a time uses the cache.
     void SetFont(const QFont& font);
-    // The mask of the text in the font; made on first use. The cache starts afresh when it holds
-    // too many texts.
+    // The mask of the text in the font; made on first use. It stays until the next SetFont, so a
+    // repaint may hold on to every mask it looked up.
     const CLabelMask& GetMask(std::string_view text);
 
     // The label font: the given font without antialiasing, as both the fast and the plain painting

@@ -12,15 +12,17 @@ void PaintMapView(QPainter& painter, CMapViewState& view, const QRect& dirty, co
     if (dirty.isEmpty() || view.MapImage.IsEmpty())
         return;
     CGRect cells(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1);
-    int rowBytes = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
-                                view.Origin.y, view.ViewWidth, view.ViewHeight);
-    // A whole number of pixels per cell is presented with the overlays, band by band.
     int zoom = g_MapSettings.Zoom;
-    if (zoom % 32 == 0 &&
-        PaintMapImageAndList(painter, CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, zoom / 32}, overlays,
-                             icons))
+    auto fill = [&view, &cells, zoom]() {
+        int rowBytes = FillMapImage(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(), view.Origin.x,
+                                    view.Origin.y, view.ViewWidth, view.ViewHeight);
+        return CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, zoom / 32};
+    };
+    // A whole number of pixels per cell is presented with the overlays, band by band.
+    if (zoom % 32 == 0 && PaintMapImageAndList(painter, fill, overlays, icons))
         return;
-    PresentMapImage(painter, view.MapImage.GetPixels(), cells, rowBytes, zoom);
+    CMapImagePart part = fill();
+    PresentMapImage(painter, part.pixels, part.cells, part.rowBytes, zoom);
     if (overlays != nullptr)
         PaintDisplayList(painter, *overlays, icons);
 }

@@ -23,7 +23,8 @@ uint64_t HashItem(const CDisplayList& list, const CDisplayItem& item, int dx, in
         hash = (hash ^ value) * 0x100000001B3ull;
         hash ^= hash >> 29;
     };
-    mix(uint64_t(item.kind) | uint64_t(item.color) << 8 | uint64_t(uint16_t(item.icon)) << 16);
+    mix(uint64_t(item.kind) | uint64_t(item.color) << 8 | uint64_t(uint16_t(item.icon)) << 16 |
+        uint64_t(item.dir) << 32);
     mix(uint64_t(uint32_t(item.left + dx)) | uint64_t(uint32_t(item.top + dy)) << 32);
     mix(uint64_t(uint32_t(item.right + dx)) | uint64_t(uint32_t(item.bottom + dy)) << 32);
     if (item.kind == DisplayItemKind::Text)
@@ -34,7 +35,7 @@ uint64_t HashItem(const CDisplayList& list, const CDisplayItem& item, int dx, in
 bool SameItem(const CDisplayList& oldList, const CDisplayItem& old, int dx, int dy, const CDisplayList& newList,
               const CDisplayItem& item)
 {
-    return old.kind == item.kind && old.color == item.color && old.icon == item.icon &&
+    return old.kind == item.kind && old.color == item.color && old.icon == item.icon && old.dir == item.dir &&
            old.left + dx == item.left && old.top + dy == item.top && old.right + dx == item.right &&
            old.bottom + dy == item.bottom &&
            (item.kind != DisplayItemKind::Text || oldList.GetText(old) == newList.GetText(item));
@@ -81,6 +82,7 @@ void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& it
     const int t = std::min(item.top, item.bottom) + dy, b = std::max(item.top, item.bottom) + dy;
     switch (item.kind) {
     case DisplayItemKind::Line:
+    case DisplayItemKind::Mark: // its line lies in its rectangle and edges
         area += QRect(l - 1, t - 1, r - l + 3, b - t + 3); // a pixel to spare for the plain painter's lines
         return;
     case DisplayItemKind::Frame:

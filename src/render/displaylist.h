@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/cgrect.h"
+#include "foundation/direction.h"
 
 #include <cstdint>
 #include <string_view>
@@ -26,17 +27,22 @@ enum class DisplayItemKind : uint8_t
     Text,      // text with its top-left corner at (left, top), transparent background
     Icon,      // class icon `icon`, 16 x 16, top-left corner at (left, top)
     FocusRect, // a dotted rectangle drawn by inverting the pixels of the rectangle's outline
+    Mark,      // the marker of a map point: a white line across the rectangle from its corner or edge
+               // middle of direction `dir` to the opposite one, then a frame in `color` over it
 };
 
 struct CDisplayItem
 {
     DisplayItemKind kind = DisplayItemKind::Line;
     DisplayColor color = DisplayColor::White;
+    uint8_t dir = 0; // of a mark, a DIR_TYPE
     int16_t icon = 0;
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     uint32_t textStart = 0, textLength = 0; // of a text item, in the list's text store
 
     CGRect GetRect() const { return CGRect(left, top, right, bottom); }
+    // The white line of a mark, as a line item (the frame is the mark's rectangle).
+    CDisplayItem GetMarkLine() const;
 };
 
 class CDisplayList
@@ -47,6 +53,11 @@ public:
     void AddText(int x, int y, const char* text, DisplayColor color);
     void AddIcon(int x, int y, int icon);
     void AddFocusRect(const CGRect& rect);
+    void AddMark(const CGRect& rect, DisplayColor color, DIR_TYPE dir)
+    {
+        Add(DisplayItemKind::Mark, rect.left, rect.top, rect.right, rect.bottom, color);
+        m_items.back().dir = uint8_t(dir);
+    }
 
     const std::vector<CDisplayItem>& GetItems() const { return m_items; }
     // The 8-bit core text of a text item.

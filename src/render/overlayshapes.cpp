@@ -8,39 +8,6 @@
 
 namespace {
 
-struct CPixel
-{
-    int x, y;
-};
-
-// A corner or edge middle of a pixel rectangle, as CGRect::GetCorner but without its 16-bit point:
-// markers far outside the window lie beyond that range at high zooms.
-CPixel Corner(const CGRect& rect, int dir)
-{
-    int midX = (rect.left + rect.right) / 2;
-    int midY = (rect.top + rect.bottom) / 2;
-    switch (dir) {
-    case DIR_N:
-        return {midX, rect.top};
-    case DIR_NE:
-        return {rect.right, rect.top};
-    case DIR_E:
-        return {rect.right, midY};
-    case DIR_SE:
-        return {rect.right, rect.bottom};
-    case DIR_S:
-        return {midX, rect.bottom};
-    case DIR_SW:
-        return {rect.left, rect.bottom};
-    case DIR_W:
-        return {rect.left, midY};
-    case DIR_NW:
-        return {rect.left, rect.top};
-    default:
-        return {midX, midY};
-    }
-}
-
 bool HasIcon(const CRegionBase& region)
 {
     return region.GetClass() != 0 && region.GetPoint().IsValid();
@@ -60,10 +27,7 @@ void DrawObjectMark(CDisplayList& list, const CMapViewState& view, const CPointB
 {
     CGRect rect(view.MapToScreenX(point.x), view.MapToScreenY(point.y), view.MapToScreenX(point.x + 1) + 1,
                 view.MapToScreenY(point.y + 1) + 1);
-    CPixel from = Corner(rect, dir);
-    CPixel to = Corner(rect, (dir + 4) % 8);
-    list.AddLine(from.x, from.y, to.x, to.y, DisplayColor::White);
-    list.AddFrame(rect, brush);
+    list.AddMark(rect, brush, dir);
 }
 
 void DrawRegion(CDisplayList& list, const CMapViewState& view, const CRegionBase& region)

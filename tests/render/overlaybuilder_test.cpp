@@ -28,8 +28,8 @@ protected:
         }
         return -1;
     }
-    // Index of the marker frame of a cell at the current zoom, or -1.
-    int FindMark(int x, int y) const { return Find(DisplayItemKind::Frame, MarkRect(x, y)); }
+    // Index of the mark of a cell at the current zoom, or -1.
+    int FindMark(int x, int y) const { return Find(DisplayItemKind::Mark, MarkRect(x, y)); }
     CGRect MarkRect(int x, int y) const
     {
         return CGRect(m_view.MapToScreenX(x), m_view.MapToScreenY(y), m_view.MapToScreenX(x + 1) + 1,
@@ -111,13 +111,13 @@ TEST_F(OverlayBuilderTest, MarkerShapesAtZoom32And256)
         SCOPED_TRACE(c.what);
         SetView(c.zoom);
         Build();
-        int frame = Find(DisplayItemKind::Frame, c.frame);
-        ASSERT_GE(frame, 1);
-        const CDisplayItem& line = m_list.GetItems()[frame - 1];
+        int mark = Find(DisplayItemKind::Mark, c.frame);
+        ASSERT_GE(mark, 0);
+        const CDisplayItem line = m_list.GetItems()[mark].GetMarkLine();
         EXPECT_EQ(line.kind, DisplayItemKind::Line);
         EXPECT_EQ(line.GetRect(), c.line);
         EXPECT_EQ(line.color, DisplayColor::White);
-        EXPECT_EQ(m_list.GetItems()[frame].color, DisplayColor::HighlightText);
+        EXPECT_EQ(m_list.GetItems()[mark].color, DisplayColor::HighlightText);
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(OverlayBuilderTest, TheSelectedTeleportersLinkJoinsCellMiddles)
                                     m_view.MapToScreenX(130) + c.half, m_view.MapToScreenY(140) + c.half))
             << c.zoom;
         // The destination's line runs from the top-right corner.
-        EXPECT_EQ(m_list.GetItems()[dest - 1].left, MarkRect(300, 300).right);
+        EXPECT_EQ(m_list.GetItems()[dest].GetMarkLine().left, MarkRect(300, 300).right);
     }
     m_view.SelectedTeleport = nullptr;
     Build();
