@@ -549,7 +549,8 @@ void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& 
     painter.setFont(CLabelMaskCache::LabelFont(painter.font()));
     LabelMasks().SetFont(painter.font());
     const int textHeight = QFontMetrics(painter.font()).height();
-    thread_local CBandIndex index; // its storage serves the next repaints
+    thread_local CBandIndex kept; // its storage serves the next repaints
+    CBandIndex& index = kept;     // this thread's, also where another thread names it
     if (fill != nullptr && list.GetItems().size() >= kIndexAside) {
         QThreadPool* pool = QThreadPool::globalInstance();
         QSemaphore ready;

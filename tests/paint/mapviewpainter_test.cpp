@@ -1,6 +1,7 @@
 #include "clientdata/mapblockcache.h"
 #include "paint/mapimagepresenter.h"
 #include "paint/mapviewpainter.h"
+#include "render/displaylist.h"
 #include "render/mapviewstate.h"
 #include "support/installedclient.h"
 #include "support/logcapture.h"
@@ -144,4 +145,49 @@ TEST(PresentMapImageTest, AnImageThatCannotBeMadeIsLoggedAndNotDrawn)
     painter.end();
     EXPECT_EQ(log.GetTexts(), std::vector<std::string>{"CreateDIBitmap FAIL size=10h\n"});
     EXPECT_EQ(screen.pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST_F(PaintMapViewTest, TheOverlaysOverTheMapArePaintedAsThePainterPaintsThem)
+{
+    // Enough overlays that they are made ready beside the fill: marks of every direction, frames,
+    // labels and a selection, over terrain with one odd cell, at two zooms and two dirty parts.
+    CDisplayList list;
+    for (int i = 0; i < 300; ++i) {
+        int x = (i * 37) % 190, y = (i * 53) % 140;
+        int size = 2 + i % 9;
+        list.AddMark(CGRect(x, y, x + size, y + size), i % 3 ? DisplayColor::HighlightText : DisplayColor::Desktop,
+                     DIR_TYPE(i % 8));
+        if (i % 10 == 0)
+            list.AddFrame(CGRect(x, y, x + 30, y + 20), DisplayColor::HighlightItem);
+        if (i % 25 == 0)
+            list.AddText(x, y, ("Hall " + std::to_string(i)).c_str(), DisplayColor::White);
+    }
+    list.AddFocusRect(CGRect(10, 12, 150, 100));
+    struct Case
+    {
+        int zoom;
+        QRect dirty;
+    };
+    for (Case c : {Case{32, QRect(0, 0, 200, 150)}, Case{64, QRect(0, 0, 200, 150)}, Case{32, QRect(30, 20, 90, 70)}}) {
+        g_MapSettings.Zoom = c.zoom;
+        CMapViewState view;
+        view.Resize(ViewSizeKind::Restored, 200, 150);
+        view.SetOrigin(CPointMap(1000, 2000), false);
+        QImage fast(200, 150, QImage::Format_RGB32);
+        QImage plain(200, 150, QImage::Format_RGB888);
+        for (QImage* image : {&fast, &plain}) {
+            image->fill(Qt::black);
+            QPainter painter(image);
+            painter.setClipRect(c.dirty);
+            PaintMapView(painter, view, c.dirty, &list);
+        }
+        plain = plain.convertToFormat(QImage::Format_RGB32);
+        int differ = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                differ += fast.pixel(x, y) != plain.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "zoom " << c.zoom << ", dirty " << c.dirty.width() << " x " << c.dirty.height();
+        EXPECT_EQ(fast.pixel(199, 149) == qRgb(0, 0, 0), !c.dirty.contains(199, 149)) << "only the dirty part";
+        EXPECT_NE(fast.pixel(c.dirty.left() + 1, c.dirty.top() + 1), qRgb(0, 0, 0)) << "the map is drawn";
+    }
 }
