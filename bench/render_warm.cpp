@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int RUNS = 15;
+// A repaint takes half a millisecond: enough runs that the best of each side is its true time.
+constexpr int RUNS = 200;
 
 // The floor: each block's 8 rows of 8 pixels copied from its tile into the image.
 void GatherTiles(const CMapViewState& view, const std::vector<uint16_t>& tiles, int rowPixels, uint16_t* image)

@@ -164,8 +164,9 @@ inline void PrefetchDrawnPart(const CVornMapBlock* block)
 #endif
 }
 
-// How many blocks ahead of the one drawn the drawing asks for memory.
-constexpr int PREFETCH_DISTANCE = 6;
+// How many blocks ahead of the one drawn the drawing asks for memory: enough for the three lines of
+// each to come from main memory when other work has pushed them out of the caches.
+constexpr int PREFETCH_DISTANCE = 12;
 
 // Draws block rows [rows, rowsEnd) of the part, whose blocks are cached now unless they cannot be had,
 // row by row: the order of the image. The blocks of a row are found first, a sector's block array
