@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int RUNS = 5;
+constexpr int RUNS = 9;
 constexpr size_t TERRAIN_RECORD = 196; // 4 header bytes, then 64 cells of tile id and height
 constexpr int BAND_ROWS = 64;          // block rows of a band: 6 MiB of picture; the fastest tried
 
