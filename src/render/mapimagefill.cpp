@@ -302,7 +302,8 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
         const uint8_t* cells;
         if (plain) {
             read = m_Read.ReadStatics(first + k) && (!terrain || k < runBlocks);
-            cells = m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE;
+            // Without terrain drawn there is no run, and the cells are not read.
+            cells = terrain ? m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE : m_Read.GetTerrain();
         } else {
             read = m_Read.Read(first + k, terrain);
             cells = m_Read.GetTerrain();
