@@ -342,11 +342,13 @@ void CVornMapView::SetStatusText(const char* text)
 
 void CVornMapView::InvalidateView()
 {
+    m_pRenderer->ForgetMove();
     viewport()->update();
 }
 
 void CVornMapView::InvalidateRect(const CGRect& pixels)
 {
+    m_pRenderer->ForgetMove();
     viewport()->update(QRect(pixels.left, pixels.top, pixels.GetWidth(), pixels.GetHeight()));
 }
 

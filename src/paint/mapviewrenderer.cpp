@@ -1,8 +1,10 @@
 #include "paint/mapviewrenderer.h"
 
 #include "paint/coretext.h"
+#include "paint/displaylistpainter.h"
 #include "paint/labelmaskcache.h"
 #include "paint/mapviewpainter.h"
+#include "render/mapimagefill.h"
 #include "render/mapviewstate.h"
 #include "world/mapsettings.h"
 
@@ -73,10 +75,12 @@ private:
     std::vector<uint64_t> m_slots;
 };
 
+} // namespace
+
 // Where an item can change pixels, in the list's pixels moved by (dx, dy): lines their box, frames
 // and focus rectangles their outline, texts their label's box, icons their square.
-void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx, int dy,
-                 const QFontMetrics& label)
+void CMapViewRenderer::AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx,
+                                   int dy)
 {
     const int l = std::min(item.left, item.right) + dx, r = std::max(item.left, item.right) + dx;
     const int t = std::min(item.top, item.bottom) + dy, b = std::max(item.top, item.bottom) + dy;
@@ -94,9 +98,7 @@ void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& it
         area += QRect(r - 1, t - 1, 2, b - t + 2);
         return;
     case DisplayItemKind::Text:
-        // A label's mask is the text's advance and one widest character wide, a line high.
-        area += QRect(l - 1, t - 1, label.horizontalAdvance(ToQString(list.GetText(item))) + label.maxWidth() + 2,
-                      label.height() + 2);
+        area += QRect(l - 1, t - 1, LabelWidth(list.GetText(item)) + 2, m_labelHeight + 2);
         return;
     case DisplayItemKind::Icon:
         area += QRect(l, t, std::max(r - l, 16), std::max(b - t, 16));
@@ -104,7 +106,27 @@ void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& it
     }
 }
 
-} // namespace
+int CMapViewRenderer::LabelWidth(std::string_view text)
+{
+    if (m_labelWidths.size() >= MAX_LABEL_WIDTHS)
+        m_labelWidths.clear();
+    auto [entry, added] = m_labelWidths.try_emplace(std::string(text), 0);
+    // A label's mask is the text's advance and one widest character wide.
+    if (added)
+        entry->second = m_labelMetrics.horizontalAdvance(ToQString(text)) + m_labelMetrics.maxWidth();
+    return entry->second;
+}
+
+void CMapViewRenderer::SetLabelFont(const QFont& font)
+{
+    const QFont label = CLabelMaskCache::LabelFont(font);
+    if (label == m_labelFont && m_labelHeight > 0)
+        return;
+    m_labelFont = label;
+    m_labelMetrics = QFontMetrics(label);
+    m_labelHeight = m_labelMetrics.height();
+    m_labelWidths.clear();
+}
 
 void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegion& dirty, const QFont& font,
                              const CClassIconList* icons)
@@ -112,29 +134,50 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
     const QRegion area = dirty & QRect(0, 0, view.ClientWidth, view.ClientHeight);
     if (area.isEmpty() || view.MapImage.IsEmpty())
         return;
-    if (m_frame.width() < view.ClientWidth || m_frame.height() < view.ClientHeight) {
-        m_frame = QImage(view.ClientWidth, view.ClientHeight, QImage::Format_RGB32);
-        if (m_frame.isNull())
-            return;
-    }
-    m_builder.Build(m_shown, view);
+    if (!m_bMoveList || m_bChanged || !(area - m_moved).isEmpty())
+        m_builder.Build(m_shown, view);
     KeepShown(view);
-    {
-        QPainter painter(&m_frame);
-        painter.setFont(font);
-        for (const QRect& rect : area) {
-            painter.setClipRect(rect);
-            PaintMapView(painter, view, rect, &m_shown, icons);
-        }
-    }
-    // Each part with a clip of its own: under the window's clip of many parts Qt copies each part
-    // the slow way.
+    m_bMoveList = m_bChanged = false;
+    m_moved = QRegion();
     target.save();
     for (const QRect& rect : area) {
+        // Each part is drawn in an image of its own size, whose rows lie together, then copied with
+        // a clip of its own: under the window's clip of many parts Qt copies a part the slow way.
+        m_part.resize(size_t(rect.width()) * size_t(rect.height()));
+        QImage part(reinterpret_cast<uchar*>(m_part.data()), rect.width(), rect.height(), rect.width() * 4,
+                    QImage::Format_RGB32);
+        {
+            QPainter painter(&part);
+            painter.setFont(font);
+            painter.translate(-rect.topLeft());
+            painter.setClipRect(rect);
+            PaintPart(painter, view, rect, icons);
+        }
         target.setClipRect(rect);
-        target.drawImage(rect.topLeft(), m_frame, rect);
+        target.drawImage(rect.topLeft(), part);
     }
     target.restore();
+}
+
+void CMapViewRenderer::PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect,
+                                 const CClassIconList* icons)
+{
+    const int zoom = g_MapSettings.Zoom;
+    if (zoom % 32 == 0) {
+        // A whole number of pixels per cell: the part's own cells, without a margin.
+        const int scale = zoom / 32;
+        const CGRect cells((rect.left() / scale) & ~7, (rect.top() / scale) & ~7,
+                           std::min((rect.right() / scale + 8) & ~7, view.ViewWidth),
+                           std::min((rect.bottom() / scale + 8) & ~7, view.ViewHeight));
+        auto fill = [&view, &cells, scale]() {
+            const int rowBytes = FillMapCells(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(),
+                                              view.Origin.x, view.Origin.y);
+            return CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, scale};
+        };
+        if (PaintMapImageAndList(painter, fill, &m_shown, icons))
+            return;
+    }
+    PaintMapView(painter, view, rect, &m_shown, icons);
 }
 
 bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font, QRegion& damage)
@@ -146,8 +189,10 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
     const bool kept = m_bShown && zoom % 32 == 0 && zoom == m_shownZoom && shiftX == dx && shiftY == dy &&
                       std::abs(dx) < view.ClientWidth && std::abs(dy) < view.ClientHeight && !view.MapImage.IsEmpty();
     m_bShown = false;
-    if (!kept)
+    if (!kept) {
+        m_bMoveList = false;
         return false;
+    }
     m_builder.Build(m_overlays, view);
     const auto& before = m_shown.GetItems();
     const auto& after = m_overlays.GetItems();
@@ -162,27 +207,33 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
 
     // The items both lists hold are drawn in the same order; the rest is the damage. An item that
     // went is where it was drawn, shifted; one that came where it is drawn now.
-    const QFontMetrics label(CLabelMaskCache::LabelFont(font));
+    SetLabelFont(font);
     size_t i = 0, j = 0;
     while (i < before.size() && j < after.size()) {
         if (beforeNumbers[i] == afterNumbers[j] && SameItem(m_shown, before[i], dx, dy, m_overlays, after[j])) {
             ++i;
             ++j;
         } else if (!inAfter.Has(beforeNumbers[i])) {
-            AddItemArea(damage, m_shown, before[i++], dx, dy, label);
+            AddItemArea(damage, m_shown, before[i++], dx, dy);
         } else if (!inBefore.Has(afterNumbers[j])) {
-            AddItemArea(damage, m_overlays, after[j++], 0, 0, label);
+            AddItemArea(damage, m_overlays, after[j++], 0, 0);
         } else {
+            m_bMoveList = false;
             return false; // the order changed: no cheap bound of what it changes
         }
     }
     for (; i < before.size(); ++i)
-        AddItemArea(damage, m_shown, before[i], dx, dy, label);
+        AddItemArea(damage, m_shown, before[i], dx, dy);
     for (; j < after.size(); ++j)
-        AddItemArea(damage, m_overlays, after[j], 0, 0, label);
-    damage &= QRect(0, 0, view.ClientWidth, view.ClientHeight);
+        AddItemArea(damage, m_overlays, after[j], 0, 0);
+    const QRect client(0, 0, view.ClientWidth, view.ClientHeight);
+    damage &= client;
     std::swap(m_shown, m_overlays);
     KeepShown(view);
+    // What the window will ask to paint for the moves since the last paint: the strips that came
+    // into view, the damage, and what the earlier moves asked for, shifted with the pixels.
+    m_moved = (m_moved.translated(dx, dy) + (QRegion(client) - QRegion(client.translated(dx, dy))) + damage) & client;
+    m_bMoveList = true;
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The map view's repaint with its overlays, for a window: each dirty rectangle is drawn into an
-// image the size of the window (where the overlays are drawn straight into the pixels) and copied
-// to the window. Keeps what lasts from one repaint to the next: the overlay builder with its region
-// order, the display list the window shows and the image.
+// image of its size (where the overlays are drawn straight into the pixels) and copied to the
+// window. Keeps what lasts from one repaint to the next: the overlay builder with its region order,
+// the display list the window shows and the pixels.
 //
 // A move of the view by whole blocks keeps the window's picture: the window shifts its pixels, and
 // only the strips that come into view and the overlays that do not move with the map (those that
@@ -14,9 +14,16 @@
 #include "render/overlaybuilder.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class CClassIconList;
 class CMapViewState;
@@ -41,17 +48,36 @@ public:
     // or the overlays kept the same changed their order.
     bool GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font, QRegion& damage);
 
+    // Something the overlays show may have changed: the next paint builds them afresh.
+    void ForgetMove() { m_bChanged = true; }
+
     // The same repaint of the whole view into an image of the view's size (the picture export).
     void PaintInto(QImage& image, CMapViewState& view, const QFont& font, const CClassIconList* icons);
 
 private:
     void KeepShown(const CMapViewState& view);
+    void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx, int dy);
+    // The width a label's pixels can take, in the label font.
+    int LabelWidth(std::string_view text);
+    void SetLabelFont(const QFont& font);
+    // Draws a dirty rectangle of the view with the overlays shown.
+    void PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect, const CClassIconList* icons);
 
     COverlayBuilder m_builder;
     CDisplayList m_shown;   // the overlays on the window: of the last paint or move
     CDisplayList m_overlays; // scratch: the overlays of a move, of a picture
     bool m_bShown = false;
+    // m_shown was built by the last move: a paint of no more than the moves since the last paint
+    // asked for (m_moved, in client pixels) draws with it, unless something changed meanwhile.
+    bool m_bMoveList = false;
+    bool m_bChanged = false;
+    QRegion m_moved;
     int m_shownX = 0, m_shownY = 0; // the origin and zoom m_shown was built for
     int m_shownZoom = 0;
-    QImage m_frame;
+    std::vector<uint32_t> m_part; // the pixels of the part being painted
+    static constexpr size_t MAX_LABEL_WIDTHS = 65536;
+    QFont m_labelFont;
+    QFontMetrics m_labelMetrics{QFont()};
+    int m_labelHeight = 0;
+    std::unordered_map<std::string, int> m_labelWidths;
 };

@@ -217,7 +217,13 @@ int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX,
     int width = std::max(std::min((((dirty.right * 32 / zoom) - left + 7) & ~7) + 8, viewWidth), 0);
     int height = std::max(std::min((((dirty.bottom * 32 / zoom) - top + 7) & ~7) + 8, viewHeight), 0);
     dirty.SetRect(left, top, left + width, top + height);
+    return FillMapCells(dirty, image, capacity, originX, originY);
+}
 
+int FillMapCells(const CGRect& cells, uint16_t* image, uint32_t capacity, int originX, int originY)
+{
+    const CMapSettings& settings = g_MapSettings;
+    const int left = cells.left, top = cells.top, width = cells.GetWidth(), height = cells.GetHeight();
     int rowPixels = (width + 1) & ~1;
     int rowBytes = rowPixels * 2;
     if (!settings.ShowMap && !settings.ShowStatics) {

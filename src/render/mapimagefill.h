@@ -31,6 +31,11 @@ constexpr bool IsStaticBlockRingCell(int cx, int cy)
 int FillMapImage(CGRect& dirty, uint16_t* image, uint32_t capacity, int originX, int originY, int viewWidth,
                  int viewHeight);
 
+// Fills exactly the cells `cells` (relative to the view origin, the left and top on a block's edge),
+// without the margin above, at the start of the image: for a part of the window whose cells are
+// known. Answers the row length in bytes.
+int FillMapCells(const CGRect& cells, uint16_t* image, uint32_t capacity, int originX, int originY);
+
 // Fills pictures of the map at one pixel per cell with the pixels FillMapImage gives their cells,
 // read straight from the client files through no cache, so that a picture of any size (the whole
 // world) needs no more memory than the part drawn at a time. The blocks of a part are read column by

@@ -4,7 +4,9 @@
 // from cell to cell, and every overlay (grid, regions with labels and icons, moongates, locations,
 // teleporters with the selected one's link, items, characters, the selection rectangle), many of
 // them where they come, go or get cut by the window's edges.
+#include "app/commandids.h"
 #include "app/mainframe.h"
+#include "app/maptools.h"
 #include "app/vornmapview.h"
 #include "appfixture.h"
 #include "world/cworldmodel.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -95,6 +98,7 @@ public:
     }
 
     CVornMapView& View() { return *App().GetView(); }
+    CMapTools& Tools() { return *App().GetTools(); }
     QWidget* Surface() { return View().viewport(); }
     // Lets the view paint what it has to.
     static void Settle()
@@ -214,6 +218,14 @@ TEST_F(ViewScrollTest, BurstsOfMovesBeforeOnePaintLeaveTheFreshPicture)
          }},
         {"thumb across", [](ViewScrollTest& test) { test.Thumb(Qt::Horizontal, 200 + 8 * int(test.m_random() % 80)); }},
         {"thumb down", [](ViewScrollTest& test) { test.Thumb(Qt::Vertical, 200 + 8 * int(test.m_random() % 80)); }},
+        // What changes the overlays between a move and its paint.
+        {"select a cell",
+         [](ViewScrollTest& test) {
+             const CPointMap centre = CVornMapView::Get()->GetCenter();
+             test.Tools().SelectCell(
+                 CPointMap(centre.x + int(test.m_random() % 64), centre.y - int(test.m_random() % 64), 0, 0));
+         }},
+        {"grid", [](ViewScrollTest&) { CVornMapView::Get()->OnShowCommand(Cmd::ShowGrid); }},
         {"centre",
          [](ViewScrollTest& test) {
              CVornMapView& view = *CVornMapView::Get();
@@ -222,21 +234,37 @@ TEST_F(ViewScrollTest, BurstsOfMovesBeforeOnePaintLeaveTheFreshPicture)
                             true);
          }},
     };
-    const int count = int(std::size(moves));
+    const auto named = [&moves](const char* name) -> const CMove& {
+        for (const CMove& move : moves)
+            if (std::string(name) == move.name)
+                return move;
+        throw std::invalid_argument(name);
+    };
+    // Bursts given move by move: a key held down for pages, and changes of the overlays after
+    // moves; then bursts of random moves, of the arrow keys first, then of every kind.
+    const std::vector<std::vector<const char*>> given = {
+        std::vector<const char*>(20, "PageUp"), std::vector<const char*>(20, "PageDown"),
+        {"Right", "grid"}, {"Down", "select a cell"}, {"Left", "Up", "grid", "Right"},
+        {"Right", "Down", "select a cell", "grid"}, {"page right", "Left", "grid"},
+    };
     for (int zoom : {32, 64, 48}) {
         View().SetZoom(zoom);
-        for (int trial = 0; trial < 24; ++trial) {
+        for (int trial = 0; trial < 30; ++trial) {
             Select(trial % 3 == 1);
             View().SetOrigin(CPointMap(300 + 8 * (trial % 5), 280 + 16 * (trial % 3)), false);
             Settle();
-            // The first trials hold a key down for pages; the others mix every kind of move.
+            std::vector<const CMove*> burst;
+            if (size_t(trial) < given.size()) {
+                for (const char* name : given[size_t(trial)])
+                    burst.push_back(&named(name));
+            } else {
+                for (int i = 0, length = 2 + int(m_random() % 18); i < length; ++i)
+                    burst.push_back(&moves[trial < 14 ? m_random() % 4 : m_random() % std::size(moves)]);
+            }
             std::string names;
-            const int length = trial < 2 ? 20 : 2 + int(m_random() % 18);
-            for (int i = 0; i < length; ++i) {
-                const CMove& move =
-                    trial < 2 ? moves[trial == 0 ? 4 : 5] : moves[trial < 6 ? m_random() % 4 : m_random() % count];
-                names += std::string(" ") + move.name;
-                move.apply(*this);
+            for (const CMove* move : burst) {
+                names += std::string(" ") + move->name;
+                move->apply(*this);
             }
             ExpectFresh("trial " + std::to_string(trial) + ":" + names);
         }
