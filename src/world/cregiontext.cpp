@@ -47,7 +47,7 @@ public:
     void WriteNewParts(const CRecordText& text, CMapScriptWriter& writer) const override
     {
         for (int part : {RP_CLASS, RP_FLAGS, RP_RECT, RP_POINT, RP_DEFNAME, RP_GROUP}) {
-            if (!text.HasPart(part) && !Holds(part))
+            if (!Holds(part) && !text.HasPart(part))
                 m_region.WritePart(part, writer);
         }
         const CVarDefArray& keys = m_region.GetExtraKeys();
