@@ -2,6 +2,8 @@
 
 #include "foundation/csavefile.h"
 
+#include <system_error>
+
 CBackgroundWriter::CBackgroundWriter(CSaveFile& file) : m_file(file) {}
 
 CBackgroundWriter::~CBackgroundWriter()
@@ -16,8 +18,15 @@ void CBackgroundWriter::WaitForBlock(std::unique_lock<std::mutex>& lock)
 
 void CBackgroundWriter::Write(std::vector<char>& block, size_t length)
 {
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { WriteBlocks(); });
+    if (!m_thread.joinable()) {
+        try {
+            m_thread = std::thread([this] { WriteBlocks(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the block is written here, as it would be without one.
+            m_file.Write(block.data(), length);
+            return;
+        }
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     WaitForBlock(lock);
     size_t size = block.size();

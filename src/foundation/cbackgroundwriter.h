@@ -1,7 +1,8 @@
 // Writes the blocks of a save on a thread of its own, so that the next block is composed while the
 // last one is copied into the file: a save of a large script then takes about as long as the
 // longer of the two, not their sum. One block is in flight at a time, in the order handed over.
-// The thread starts with the first block handed over, so a save of one block never starts it.
+// The thread starts with the first block handed over, so a save of one block never starts it;
+// where no thread can be started, the blocks are written by the caller.
 #pragma once
 
 #include <condition_variable>

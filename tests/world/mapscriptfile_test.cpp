@@ -13,10 +13,21 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 using MapScriptFile = WorldTest;
+
+// A script large enough that a save writes its blocks while the rest is composed.
+std::string ManyTeleporters(int count)
+{
+    std::string script = "[TELEPORTERS]\n";
+    for (int t = 0; t < count; ++t)
+        script += std::to_string(100 + t % 4000) + "," + std::to_string(3000 + t / 4000) + "=200,3100,5=door\n";
+    return script;
+}
 
 TEST_F(MapScriptFile, ASaveKeepsPermissionsAndFollowsALink)
 {
@@ -63,11 +74,7 @@ TEST_F(MapScriptFile, ReadOnlyFilesAndLockedFoldersUnprivileged)
 
 TEST_F(MapScriptFile, AWriteThatFailsWhileTheScriptIsComposedSaysWhyAndKeepsTheOldFile)
 {
-    // Large enough that its blocks are written while the rest is composed.
-    std::string script = "[TELEPORTERS]\n";
-    for (int t = 0; t < 60000; ++t)
-        script += std::to_string(100 + t % 4000) + "," + std::to_string(3000 + t / 4000) + "=200,3100,5=door\n";
-    ASSERT_TRUE(LoadMap(script));
+    ASSERT_TRUE(LoadMap(ManyTeleporters(60000)));
     std::string target = m_dir.WriteFile("map.scp", "old");
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -84,6 +91,30 @@ TEST_F(MapScriptFile, AWriteThatFailsWhileTheScriptIsComposedSaysWhyAndKeepsTheO
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.GetPath()), {}), 2) << "in.scp and map.scp";
 
     ASSERT_TRUE(g_World.SaveMapScript(target.c_str()));
+    ASSERT_TRUE(g_World.LoadMapScript(target.c_str()));
+    EXPECT_EQ(g_World.GetTeleportCount(), 60000);
+}
+
+TEST_F(MapScriptFile, ASaveWithNoThreadToBeHadWritesItsBlocksItselfUnprivileged)
+{
+    TM_SKIP_UNLESS_UNPRIVILEGED();
+    ASSERT_TRUE(LoadMap(ManyTeleporters(60000)));
+    std::string target = m_dir.FilePath("map.scp");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
+    bool threadRefused = false;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        threadRefused = true;
+    }
+    bool written = g_World.SaveMapScript(target.c_str());
+    setrlimit(RLIMIT_NPROC, &saved);
+    ASSERT_TRUE(threadRefused) << "the limit should refuse a new thread";
+    ASSERT_TRUE(written);
     ASSERT_TRUE(g_World.LoadMapScript(target.c_str()));
     EXPECT_EQ(g_World.GetTeleportCount(), 60000);
 }
