@@ -615,6 +615,17 @@ uint32_t SerialKey(uint32_t serial)
     return serial & (UID_ITEM | 0x0FFFFFFF);
 }
 
+// "WORLDITEM" or "WORLDCHAR", in any case: the two names share their first five letters.
+bool IsWorldObjectSection(const char* name, bool& isChar)
+{
+    for (const char* prefix = "world"; *prefix != '\0'; ++prefix, ++name) {
+        if ((*name | 0x20) != *prefix)
+            return false;
+    }
+    isChar = CObjBase::IsKeyword(name, "char");
+    return isChar || CObjBase::IsKeyword(name, "item");
+}
+
 CDroppedObject MakeDropped(CDroppedObject::Reason reason, const CObjBase& object, bool isChar, int line)
 {
     CDroppedObject dropped;
@@ -638,13 +649,17 @@ bool CWorldModel::LoadWorldScript(const char* path)
         Notify([](CWorldObserver& o) { o.OnWorldScriptLoaded(false); });
         return false;
     }
+    // Room for an object every 32 bytes, more than servers write (a section of a name, a serial
+    // and a place takes twice that), so that the list is not copied while it grows; room not used
+    // is never touched and costs no memory.
+    m_PlacedObjects.reserve(size_t(m_lFileLength / 32));
 
     std::vector<CContainedItem> contained;
     while (script.SeekNextSection()) {
         ReportProgress(script);
         const char* name = script.GetKey();
-        bool isChar = CObjBase::IsKeyword(name, "worldchar");
-        if (!isChar && !CObjBase::IsKeyword(name, "worlditem"))
+        bool isChar;
+        if (!IsWorldObjectSection(name, isChar))
             continue;
         const int line = script.GetLineNumber();
         auto id = static_cast<uint16_t>(CObjBase::ReadNumber(script.GetArgs()));

@@ -38,6 +38,17 @@ TEST_F(WorldScript, ObjectsArePlacedInTheSectorOfTheirPosition)
     EXPECT_EQ(m_log.GetCount(), 0) << m_log.GetAllText();
 }
 
+TEST_F(WorldScript, ObjectSectionsAreNamedWholeInAnyCase)
+{
+    std::string script;
+    for (const char* name : {"worldItem", "WorldChar", "WORLD", "WORLDCHARS", "WORLDITE", "WORLDITEMX", "XWORLDITEM",
+                             "WORLDCHA", "W", "WORLDITEM", "worldchar"})
+        script += std::string("[") + name + " 1]\nSERIAL=05\nP=5,5\n";
+    ASSERT_TRUE(LoadWorld(script + "[EOF]\n"));
+    EXPECT_EQ(g_World.GetItemCount(), 2);
+    EXPECT_EQ(g_World.GetCharCount(), 2);
+}
+
 TEST_F(WorldScript, UniqueIdRules)
 {
     struct Case
