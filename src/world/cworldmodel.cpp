@@ -604,7 +604,10 @@ void CWorldModel::ClearWorldObjects()
     }
     m_PlacedObjects.clear();
     m_DroppedObjects.clear();
-    CRecordPool::Trim();
+    // The memory of the objects just deleted is kept for the next load; a clear that deleted
+    // nothing (the load's own after a clear) must not give it back as having lain idle.
+    if (listed > 0)
+        CRecordPool::Trim();
 }
 
 namespace {
