@@ -6,5 +6,7 @@
 class CChar : public CObjBase
 {
 public:
-    explicit CChar(uint16_t id) : CObjBase(id, 0) {}
+    explicit CChar(uint16_t id) : CObjBase(id) {}
+
+    uint32_t GetItemBit() const override { return 0; }
 };

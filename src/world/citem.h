@@ -6,7 +6,9 @@
 class CItem : public CObjBase
 {
 public:
-    explicit CItem(uint16_t id) : CObjBase(id, UID_ITEM) {}
+    explicit CItem(uint16_t id) : CObjBase(id) {}
+
+    uint32_t GetItemBit() const override { return UID_ITEM; }
 
     // "CONT": the item lies in a container; it joins the world's contained objects, which the
     // load drops at its end.

@@ -25,7 +25,7 @@ void CObjBase::SetUID(uint32_t value)
     if (value == LOW_BITS)
         m_dwUID = 0x4FFFFFFF | (m_dwUID & 0xB0000000);
     else
-        m_dwUID = value + UID_SET + m_dwItemBit;
+        m_dwUID = value + UID_SET + GetItemBit();
 }
 
 bool CObjBase::LoadKey(CScript& script)

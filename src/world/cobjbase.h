@@ -9,7 +9,7 @@
 class CObjBase : public CObjBaseTemplate, public CScriptObj
 {
 public:
-    CObjBase(uint16_t id, uint32_t itemBit) : m_wID(id), m_dwItemBit(itemBit) {}
+    explicit CObjBase(uint16_t id) : m_wID(id) {}
     TM_POOLED_RECORD
 
     const char* GetName() const override { return m_sName; }
@@ -20,6 +20,9 @@ public:
     // Sets the unique id from a key's value: only its low 28 bits count; 0 does not replace an id
     // already given; 0x0FFFFFFF gives the id 0x4FFFFFFF.
     void SetUID(uint32_t value);
+    // The bit every id given to an object of this class has besides UID_SET: UID_ITEM for an
+    // item, none for a character. A call, not a field, so that objects stay small.
+    virtual uint32_t GetItemBit() const = 0;
 
     bool LoadKey(CScript& script) override;
 
@@ -45,5 +48,4 @@ public:
 private:
     uint16_t m_wID;
     uint16_t m_wColor = 0;
-    uint32_t m_dwItemBit;
 };

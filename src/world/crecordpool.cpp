@@ -19,9 +19,10 @@
 namespace {
 
 #ifndef TM_RECORDS_ON_HEAP
-// Slots of the record's own size rounded up to 16 bytes, one pool for each such size: the records
+// Slots of the record's own size rounded up to 8 bytes, one pool for each such size: the records
 // are few kinds by the million, and a slot rounded up to a power of two would waste up to half.
-constexpr size_t STEP = 16;
+// No record needs more than the alignment of a pointer.
+constexpr size_t STEP = 8;
 constexpr size_t MAX_POOLED = 1024;
 
 class CRecordSlabs
@@ -33,7 +34,7 @@ public:
             return ::operator new(size);
         std::unique_ptr<CSlabPool>& pool = m_pools[ClassOf(size)];
         if (pool == nullptr)
-            pool = std::make_unique<CSlabPool>(ClassOf(size) * STEP + STEP);
+            pool = std::make_unique<CSlabPool>(ClassOf(size) * STEP + STEP, STEP);
         return pool->Allocate();
     }
     void Free(void* record, size_t size)
