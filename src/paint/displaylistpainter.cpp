@@ -116,21 +116,21 @@ private:
 };
 
 // The items of a list sorted into bands of device rows, each band's in list order, with the masks of
-// the texts that show: made once a repaint, read by every thread that draws a band.
+// the texts that show: made once a repaint, read by every thread that draws a band. The items are
+// copied, so that a band reads its own one after the other.
 struct CBandIndex
 {
     struct CEntry
     {
-        uint32_t item;
-        uint32_t mask; // in masks, or kNoMask
+        CDisplayItem item;
+        const CLabelMask* mask; // of a text
     };
-    static constexpr uint32_t kNoMask = UINT32_MAX;
 
     int top = 0, bands = 0;
     bool painterLines = false; // lines that only the painter draws, which only its thread may use
     std::vector<uint32_t> start; // of each band's entries, and the end of the last
     std::vector<CEntry> entries;
-    std::vector<const CLabelMask*> masks;
+    std::vector<const CLabelMask*> masks; // of the texts that show, in list order
     std::vector<uint32_t> fill; // scratch
 };
 
@@ -191,28 +191,41 @@ public:
     // False for a line this painter does not draw.
     bool Line(const CDisplayItem& item, QRgb color)
     {
-        int x = item.left + m_dx, y = item.top + m_dy;
         if (!CanDraw(item))
             return false;
-        int dx = item.right - item.left, dy = item.bottom - item.top;
-        int length = std::max(std::abs(dx), std::abs(dy));
-        // The painter runs a line along its major axis in the positive direction, leaving out the
-        // end it reaches last: a line drawn right to left keeps its end point instead of its start.
-        bool xMajor = std::abs(dx) >= std::abs(dy);
-        if ((xMajor && dx < 0) || (!xMajor && dy < 0)) {
-            x = item.right + m_dx;
-            y = item.bottom + m_dy;
-            dx = -dx;
-            dy = -dy;
-        }
-        int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
-        int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        CWalk walk(item, m_dx, m_dy);
         // Only the steps that lie inside the clip are walked.
-        int first = 0, end = length;
-        Clip(x, sx, m_left, m_right, first, end);
-        Clip(y, sy, m_top, m_bottom, first, end);
+        int first = 0, end = walk.length;
+        Clip(walk.x, walk.sx, m_left, m_right, first, end);
+        Clip(walk.y, walk.sy, m_top, m_bottom, first, end);
         for (int i = first; i < end; ++i)
-            m_bits[size_t(y + sy * i) * m_stride + (x + sx * i)] = color;
+            m_bits[size_t(walk.y + walk.sy * i) * m_stride + (walk.x + walk.sx * i)] = color;
+        return true;
+    }
+    // A mark wholly inside the clip, as most are: its line and frame written without a test for
+    // each pixel. False (nothing drawn) for any other.
+    bool Mark(const CDisplayItem& item, QRgb white, QRgb color)
+    {
+        const int l = item.left + m_dx, t = item.top + m_dy, r = item.right + m_dx, b = item.bottom + m_dy;
+        // The line may take in the right column and bottom row just outside the frame.
+        if (l < m_left || r >= m_right || t < m_top || b >= m_bottom || l >= r || t >= b)
+            return false;
+        const CDisplayItem line = item.GetMarkLine();
+        if (!CanDraw(line))
+            return false;
+        CWalk walk(line, m_dx, m_dy);
+        QRgb* pixel = m_bits + size_t(walk.y) * m_stride + walk.x;
+        const ptrdiff_t step = ptrdiff_t(walk.sy) * m_stride + walk.sx;
+        for (int i = 0; i < walk.length; ++i, pixel += step)
+            *pixel = white;
+        QRgb* top = m_bits + size_t(t) * m_stride;
+        QRgb* bottom = m_bits + size_t(b - 1) * m_stride;
+        std::fill(top + l, top + r, color);
+        std::fill(bottom + l, bottom + r, color);
+        for (QRgb* row = top + m_stride; row < bottom; row += m_stride) {
+            row[l] = color;
+            row[r - 1] = color;
+        }
         return true;
     }
     void Frame(const CDisplayItem& item, QRgb color)
@@ -334,6 +347,31 @@ private:
     void PaintBand(const CBandWork& work, int band) const;
     inline void PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CBandWork& work);
 
+    // The pixels of a line this painter draws as the painter does: it runs a line along its major
+    // axis in the positive direction, leaving out the end it reaches last, so a line drawn right to
+    // left keeps its end point instead of its start. From (x, y) (device pixels) `length` steps of
+    // (sx, sy).
+    struct CWalk
+    {
+        int x, y, sx, sy, length;
+
+        CWalk(const CDisplayItem& line, int shiftX, int shiftY)
+        {
+            int dx = line.right - line.left, dy = line.bottom - line.top;
+            length = std::max(std::abs(dx), std::abs(dy));
+            bool xMajor = std::abs(dx) >= std::abs(dy);
+            bool reversed = (xMajor && dx < 0) || (!xMajor && dy < 0);
+            x = (reversed ? line.right : line.left) + shiftX;
+            y = (reversed ? line.bottom : line.top) + shiftY;
+            if (reversed) {
+                dx = -dx;
+                dy = -dy;
+            }
+            sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+            sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        }
+    };
+
     // Narrows the steps [first, end) of a walk from `from` by `step` to those that lie in [low, high).
     static void Clip(int from, int step, int low, int high, int& first, int& end)
     {
@@ -440,14 +478,12 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
         index.start[size_t(band) + 1] += index.start[size_t(band)];
     index.entries.resize(index.start.back());
     index.fill.assign(index.start.begin(), index.start.end() - 1);
-    uint32_t text = 0;
-    for (size_t i = 0; i < items.size(); ++i) {
-        auto [first, last] = bandsOf(items[i]);
-        uint32_t mask = CBandIndex::kNoMask;
-        if (first <= last && items[i].kind == DisplayItemKind::Text)
-            mask = text++;
+    auto mask = index.masks.begin();
+    for (const CDisplayItem& item : items) {
+        auto [first, last] = bandsOf(item);
+        const CLabelMask* text = first <= last && item.kind == DisplayItemKind::Text ? *mask++ : nullptr;
         for (int band = first; band <= last; ++band)
-            index.entries[index.fill[size_t(band)]++] = {uint32_t(i), mask};
+            index.entries[index.fill[size_t(band)]++] = {item, text};
     }
 }
 
@@ -457,13 +493,9 @@ void CRasterPainter::PaintBand(const CBandWork& work, int band) const
     raster.ClipToBand(work.index, band);
     if (work.image != nullptr)
         raster.Terrain(*work.image);
-    const auto& items = work.list.GetItems();
     const CBandIndex& index = work.index;
-    for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k) {
-        const CBandIndex::CEntry& entry = index.entries[k];
-        raster.PaintItem(items[entry.item], entry.mask == CBandIndex::kNoMask ? nullptr : index.masks[entry.mask],
-                         work);
-    }
+    for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k)
+        raster.PaintItem(index.entries[k].item, index.entries[k].mask, work);
 }
 
 void CRasterPainter::PaintBands(const CBandWork& work) const
@@ -508,8 +540,10 @@ void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask,
     QRgb color = work.rgb[size_t(item.color)];
     switch (item.kind) {
     case DisplayItemKind::Mark:
-        PaintItem(item.GetMarkLine(), nullptr, work);
-        Frame(item, color);
+        if (!Mark(item, work.rgb[size_t(DisplayColor::White)], color)) {
+            PaintItem(item.GetMarkLine(), nullptr, work);
+            Frame(item, color);
+        }
         break;
     case DisplayItemKind::Line:
         if (!Line(item, color)) {

@@ -42,7 +42,23 @@ struct CDisplayItem
 
     CGRect GetRect() const { return CGRect(left, top, right, bottom); }
     // The white line of a mark, as a line item (the frame is the mark's rectangle).
-    CDisplayItem GetMarkLine() const;
+    CDisplayItem GetMarkLine() const
+    {
+        CDisplayItem line;
+        GetCorner(dir, line.left, line.top);
+        GetCorner((dir + 4) % 8, line.right, line.bottom);
+        return line;
+    }
+    // A corner or edge middle of the rectangle, as CGRect::GetCorner but without its 16-bit point:
+    // marks far outside the window lie beyond that range at high zooms.
+    void GetCorner(int direction, int32_t& x, int32_t& y) const
+    {
+        static constexpr int8_t kSide[DIR_QTY + 1][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1}, {0, 1},
+                                                         {-1, 1}, {-1, 0}, {-1, -1}, {0, 0}};
+        const int8_t* side = kSide[direction >= 0 && direction < DIR_QTY ? direction : DIR_QTY];
+        x = side[0] < 0 ? left : side[0] > 0 ? right : (left + right) / 2;
+        y = side[1] < 0 ? top : side[1] > 0 ? bottom : (top + bottom) / 2;
+    }
 };
 
 class CDisplayList
@@ -55,8 +71,7 @@ public:
     void AddFocusRect(const CGRect& rect);
     void AddMark(const CGRect& rect, DisplayColor color, DIR_TYPE dir)
     {
-        Add(DisplayItemKind::Mark, rect.left, rect.top, rect.right, rect.bottom, color);
-        m_items.back().dir = uint8_t(dir);
+        m_items.push_back({DisplayItemKind::Mark, color, uint8_t(dir), 0, rect.left, rect.top, rect.right, rect.bottom});
     }
 
     const std::vector<CDisplayItem>& GetItems() const { return m_items; }
@@ -76,14 +91,7 @@ public:
 private:
     void Add(DisplayItemKind kind, int l, int t, int r, int b, DisplayColor color, int icon = 0)
     {
-        CDisplayItem& item = m_items.emplace_back();
-        item.kind = kind;
-        item.color = color;
-        item.icon = int16_t(icon);
-        item.left = l;
-        item.top = t;
-        item.right = r;
-        item.bottom = b;
+        m_items.push_back({kind, color, 0, int16_t(icon), l, t, r, b});
     }
 
     std::vector<CDisplayItem> m_items;

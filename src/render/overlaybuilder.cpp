@@ -11,12 +11,12 @@ namespace {
 // The marker brush of every object.
 constexpr DisplayColor MARK = DisplayColor::HighlightText;
 
-void AddObjects(CDisplayList& list, const CMapViewState& view, const std::vector<CPointBase>& objects,
+void AddObjects(CDisplayList& list, const CMarkPlacer& marks, const std::vector<CPointBase>& objects,
                 const CGRect& visible, DIR_TYPE dir)
 {
     for (const CPointBase& point : objects) {
         if (visible.ContainsPoint(point))
-            DrawObjectMark(list, view, point, MARK, dir);
+            list.AddMark(marks.GetRect(point), MARK, dir);
     }
 }
 
@@ -90,17 +90,18 @@ void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& 
 {
     if (!g_MapSettings.ShowDynItems && !g_MapSettings.ShowDynChars && !g_MapSettings.ShowTeleports)
         return;
+    const CMarkPlacer marks(view);
     int index;
     for (int i = 0; (index = visible.GetSectorAt(i)) >= 0; ++i) {
         const CWorldSector& sector = m_world.GetSector(index);
         if (g_MapSettings.ShowDynItems)
-            AddObjects(list, view, m_Objects.GetItems(index), visible, DIR_N);
+            AddObjects(list, marks, m_Objects.GetItems(index), visible, DIR_N);
         if (g_MapSettings.ShowDynChars)
-            AddObjects(list, view, m_Objects.GetChars(index), visible, DIR_W);
+            AddObjects(list, marks, m_Objects.GetChars(index), visible, DIR_W);
         if (g_MapSettings.ShowTeleports) {
             // Not tested against the view: what lies outside is clipped away.
             for (int k = 0; k < sector.m_Teleports.GetCount(); ++k)
-                DrawObjectMark(list, view, sector.m_Teleports[k]->GetSource(), MARK, DIR_NW);
+                list.AddMark(marks.GetRect(sector.m_Teleports[k]->GetSource()), MARK, DIR_NW);
         }
     }
 }

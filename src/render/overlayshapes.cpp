@@ -25,9 +25,12 @@ CGRect IconRect(const CMapViewState& view, const CRegionBase& region)
 void DrawObjectMark(CDisplayList& list, const CMapViewState& view, const CPointBase& point, DisplayColor brush,
                     DIR_TYPE dir)
 {
-    CGRect rect(view.MapToScreenX(point.x), view.MapToScreenY(point.y), view.MapToScreenX(point.x + 1) + 1,
-                view.MapToScreenY(point.y + 1) + 1);
-    list.AddMark(rect, brush, dir);
+    list.AddMark(CMarkPlacer(view).GetRect(point), brush, dir);
+}
+
+CMarkPlacer::CMarkPlacer(const CMapViewState& view)
+    : m_originX(view.Origin.x), m_originY(view.Origin.y), m_zoom(g_MapSettings.Zoom)
+{
 }
 
 void DrawRegion(CDisplayList& list, const CMapViewState& view, const CRegionBase& region)

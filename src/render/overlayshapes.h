@@ -27,6 +27,26 @@ inline constexpr int CLASS_ICON_SIZE = 16;
 void DrawObjectMark(CDisplayList& list, const CMapViewState& view, const CPointBase& point, DisplayColor brush,
                     DIR_TYPE dir);
 
+// The rectangles of the markers of many points in one view, its origin and zoom read once: a
+// repaint marks tens of thousands of world objects.
+class CMarkPlacer
+{
+public:
+    explicit CMarkPlacer(const CMapViewState& view);
+    // The pixels of the point's cell as the view's MapToScreenX and MapToScreenY give them, plus one
+    // to the right and below.
+    CGRect GetRect(const CPointBase& point) const
+    {
+        return CGRect(X(point.x), Y(point.y), X(point.x + 1) + 1, Y(point.y + 1) + 1);
+    }
+
+private:
+    int X(int x) const { return (x - m_originX) * m_zoom / 32; }
+    int Y(int y) const { return (y - m_originY) * m_zoom / 32; }
+
+    int m_originX, m_originY, m_zoom;
+};
+
 // A region's frames (ShowRegions; highlighted when it is the view's HitObject), its name at the
 // top-left corner of its first rectangle (ShowRLabel) and its class icon on its point (ShowRIcons,
 // for a class other than 0 and a valid point).
