@@ -326,6 +326,8 @@ public:
     // part of the map image part, when given, and draws its items. Every pixel sees the items over
     // it in list order, as a plain walk would paint them.
     void PaintBands(const CBandWork& work) const;
+    // Whether the clip holds enough pixels to pay for a thread's start: a strip does not.
+    bool PaysForThreads() const { return (m_right - m_left) * (m_bottom - m_top) >= kPixelsPerTask; }
 
 private:
     static constexpr int kBandRows = 64;
@@ -585,7 +587,7 @@ void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& 
     const int textHeight = QFontMetrics(painter.font()).height();
     thread_local CBandIndex kept; // its storage serves the next repaints
     CBandIndex& index = kept;     // this thread's, also where another thread names it
-    if (fill != nullptr && list.GetItems().size() >= kIndexAside) {
+    if (fill != nullptr && list.GetItems().size() >= kIndexAside && raster.PaysForThreads()) {
         QThreadPool* pool = QThreadPool::globalInstance();
         QSemaphore ready;
         std::unique_ptr<QRunnable> task(QRunnable::create([&]() {
