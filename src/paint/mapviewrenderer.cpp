@@ -139,22 +139,43 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
     KeepShown(view);
     m_bMoveList = m_bChanged = false;
     m_moved = QRegion();
-    target.save();
+    // Neighbouring rectangles of the dirty part are drawn together where their common box wastes
+    // little: a window's region cuts a strip at every label beside it.
+    m_boxes.clear();
     for (const QRect& rect : area) {
-        // Each part is drawn in an image of its own size, whose rows lie together, then copied with
-        // a clip of its own: under the window's clip of many parts Qt copies a part the slow way.
-        m_part.resize(size_t(rect.width()) * size_t(rect.height()));
-        QImage part(reinterpret_cast<uchar*>(m_part.data()), rect.width(), rect.height(), rect.width() * 4,
+        auto box = std::find_if(m_boxes.begin(), m_boxes.end(), [&rect](const QRect& box) {
+            const QRect joined = box | rect;
+            return int64_t(joined.width()) * joined.height() <=
+                   int64_t(box.width()) * box.height() + int64_t(rect.width()) * rect.height() + MAX_WASTE;
+        });
+        if (box != m_boxes.end())
+            *box |= rect;
+        else
+            m_boxes.push_back(rect);
+    }
+    target.save();
+    for (const QRect& box : m_boxes) {
+        // Each box is drawn in an image of its own size, whose rows lie together, then copied
+        // rectangle by rectangle, each with a clip of its own: under the window's clip of many
+        // rectangles Qt copies the slow way.
+        const size_t pixels = size_t(box.width()) * size_t(box.height());
+        if (m_part.size() < pixels)
+            m_part.resize(pixels);
+        QImage part(reinterpret_cast<uchar*>(m_part.data()), box.width(), box.height(), box.width() * 4,
                     QImage::Format_RGB32);
         {
             QPainter painter(&part);
             painter.setFont(font);
-            painter.translate(-rect.topLeft());
-            painter.setClipRect(rect);
-            PaintPart(painter, view, rect, icons);
+            painter.translate(-box.topLeft());
+            painter.setClipRect(box);
+            PaintPart(painter, view, box, icons);
         }
-        target.setClipRect(rect);
-        target.drawImage(rect.topLeft(), part);
+        for (const QRect& rect : area) {
+            if (!box.contains(rect))
+                continue;
+            target.setClipRect(rect);
+            target.drawImage(rect.topLeft(), part, rect.translated(-box.topLeft()));
+        }
     }
     target.restore();
 }

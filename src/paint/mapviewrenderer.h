@@ -75,6 +75,8 @@ private:
     int m_shownX = 0, m_shownY = 0; // the origin and zoom m_shown was built for
     int m_shownZoom = 0;
     std::vector<uint32_t> m_part; // the pixels of the part being painted
+    std::vector<QRect> m_boxes;   // the parts of a paint
+    static constexpr int MAX_WASTE = 4096; // pixels a part may draw beyond the dirty rectangles
     static constexpr size_t MAX_LABEL_WIDTHS = 65536;
     QFont m_labelFont;
     QFontMetrics m_labelMetrics{QFont()};

@@ -88,6 +88,7 @@ TEST_F(MapViewRendererTest, EachDirtyPartIsPaintedAsTheWholeRepaintDrawsIt)
         QRegion(292, 0, 8, 220),                                     // a strip at the right
         QRegion(0, 212, 300, 8),                                     // one at the bottom
         QRegion(3, 5, 37, 41) + QRegion(150, 61, 9, 100) + QRegion(60, 190, 200, 3), // off the blocks
+        QRegion(100, 100, 10, 10) + QRegion(112, 104, 10, 10) + QRegion(0, 0, 8, 220), // drawn together
     };
     for (int zoom : {32, 64, 48, 96}) {
         g_MapSettings.Zoom = zoom;
