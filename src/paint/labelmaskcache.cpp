@@ -18,9 +18,14 @@ QFont CLabelMaskCache::LabelFont(const QFont& font)
 void CLabelMaskCache::SetFont(const QFont& font)
 {
     QFont label = LabelFont(font);
-    QString key = label.key();
-    if (key == m_fontKey && m_masks.size() < kMaxTexts)
+    // The same font as before is told apart without its key, which is dear to make.
+    if (label == m_font && !m_fontKey.isEmpty() && m_masks.size() < kMaxTexts)
         return;
+    QString key = label.key();
+    if (key == m_fontKey && m_masks.size() < kMaxTexts) {
+        m_font = label;
+        return;
+    }
     m_masks.clear();
     m_font = label;
     m_fontKey = key;
