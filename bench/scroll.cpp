@@ -157,6 +157,7 @@ int main(int argc, char** argv)
     bench::PrintTime("map view with the demo map script, per step", overlays);
     std::printf("%-44s %10.1f\n", "floor: steps per second", 1.0 / floor);
     std::printf("%-44s %10.1f\n", "map view: steps per second", 1.0 / step);
+    std::printf("%-44s %10.2f\n", "with the demo map script: ratio", overlays / floor);
     bench::PrintRatio("scroll", step / floor, 1.1);
     return 0;
 }
