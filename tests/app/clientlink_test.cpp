@@ -209,7 +209,8 @@ TEST_F(ClientLinkTest, AHangingClientCostsAtMostTheTimeout)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
-        View().SetCenter(CPointMap(1000 + 100 * i, 1000, 0, 0), true);
+        // The send alone, as the view makes it (the view's repaint is not the link's cost).
+        Link().SendPosition(1000 + 100 * i, 1000);
         // One timeout for the whole send (finding, hello and message), with room for a busy machine:
         // a timeout per step would cost twice as much.
         EXPECT_LT(timer.elapsed(), 2 * CClientLink::kTimeoutMs) << i;
