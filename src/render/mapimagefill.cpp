@@ -282,6 +282,9 @@ void CMapBandFill::Fill(int firstColumn, int columns, int firstRow, int rows, ui
         ClearBlock(CBlockPlace{top, rowPixels, BLOCK_SIZE, (rowsOn - firstRow) * BLOCK_SIZE});
         ClearBlock(CBlockPlace{top + size_t(rowsOnEnd - firstRow) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE,
                                (firstRow + rows - rowsOnEnd) * BLOCK_SIZE});
+        // The next column's index entries are asked for while this one is drawn.
+        if (bx + 1 < BLOCK_COLS)
+            m_Read.PrefetchRun((bx + 1) * BLOCK_ROWS + rowsOn, rowsOnEnd - rowsOn);
         FillColumn(bx, rowsOn, rowsOnEnd, top + size_t(rowsOn - firstRow) * BLOCK_SIZE * rowPixels, rowPixels);
     }
 }
