@@ -71,6 +71,7 @@ public:
     // Moves the gathered lines (each ending in "\n", without trailing white space; a blank line is
     // an empty one) into `out`.
     void TakeComments(CGString& out);
+    bool HasComments() const { return !m_comments.IsEmpty(); }
     // Moves the gathered lines up to and with the last blank line into `out`; the lines after it
     // stay gathered.
     void TakeCommentsToLastBlank(CGString& out);

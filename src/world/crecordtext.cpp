@@ -89,6 +89,8 @@ void CRecordText::Append(const CGString& text)
 
 void CRecordText::AppendComments(CScript& script)
 {
+    if (!script.HasComments())
+        return;
     CGString comments;
     script.TakeComments(comments);
     if (!comments.IsEmpty())
