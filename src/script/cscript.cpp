@@ -178,6 +178,12 @@ bool CScript::OpenFile()
 
 bool CScript::CloseFile()
 {
+    // The last line as read stays readable after the mapping goes.
+    if (m_lineTextView.data() != m_lineText.GetPtr()) {
+        m_lineText = m_lineTextView;
+        m_lineTextView = m_lineText.View();
+    }
+    m_rawLine = nullptr;
     bool closed = CFileText::CloseFile();
     if (m_handle != -1)
         CGFile::CloseFile();
@@ -202,6 +208,7 @@ bool CScript::Open(const char* path, uint32_t flags)
     m_comments.Empty();
     m_lineComment.Empty();
     m_lineText.Empty();
+    m_lineTextView = {};
     ResetLine();
 
     CGString fullPath(path ? path : GetFilePath().GetPtr());
@@ -273,6 +280,7 @@ bool CScript::ReadRawLine(size_t& length, size_t& slash)
 {
     char* line = m_line.get();
     const uint8_t* data = GetMappedData();
+    m_rawLine = nullptr;
     if (data == nullptr) {
         if (!ReadString(line, SCRIPT_LINE_SIZE))
             return false;
@@ -287,6 +295,7 @@ bool CScript::ReadRawLine(size_t& length, size_t& slash)
     if (m_readOffset >= size)
         return false;
     const char* start = reinterpret_cast<const char*>(data) + m_readOffset;
+    m_rawLine = start;
     size_t available = static_cast<size_t>(size - m_readOffset);
     size_t room = std::min(available, static_cast<size_t>(SCRIPT_LINE_SIZE - 1));
     size_t nul;
@@ -345,8 +354,14 @@ bool CScript::ReadLine()
             continue;
         }
         if (m_keepComments) {
-            m_lineText.Empty();
-            m_lineText.Append(line, static_cast<int>(textLength));
+            // The mapped bytes are the line as read; only a line from the stream is copied.
+            if (m_rawLine != nullptr) {
+                m_lineTextView = std::string_view(m_rawLine, textLength);
+            } else {
+                m_lineText.Empty();
+                m_lineText.Append(line, static_cast<int>(textLength));
+                m_lineTextView = m_lineText.View();
+            }
         }
         return true;
     }
@@ -439,8 +454,8 @@ bool CScript::SeekNextSection()
             if (line[0] == '[')
                 break;
             if (m_keepComments) {
-                m_lineText += m_lineComment;
-                KeepSkippedLine(m_lineText, static_cast<size_t>(m_lineText.GetLength()));
+                m_comments.Append(m_lineTextView.data(), static_cast<int>(m_lineTextView.size()));
+                KeepSkippedLine(m_lineComment, static_cast<size_t>(m_lineComment.GetLength()));
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class CScript : public CFileText
 {
@@ -78,7 +79,7 @@ public:
     // The comment cut from the last line answered, with the white space before it; empty when none.
     const CGString& GetLineComment() const { return m_lineComment; }
     // The last line answered as read: without its comment and trailing white space, not split.
-    const CGString& GetLineText() const { return m_lineText; }
+    std::string_view GetLineText() const { return m_lineTextView; }
     // Every byte left after the last line read, line by line with "\n" ends (an "\r" before a line
     // end goes): what follows an "[EOF]" header.
     void ReadRest(CGString& out);
@@ -112,7 +113,9 @@ private:
     bool m_keepComments = false;
     CGString m_comments;
     CGString m_lineComment;
-    CGString m_lineText;
+    CGString m_lineText;           // the line as read when it is not in the mapped file
+    std::string_view m_lineTextView; // in the mapped file or in m_lineText
+    const char* m_rawLine = nullptr; // the mapped bytes of the last raw line, or null
     int64_t m_readOffset = 0; // in the mapped file
     int m_lineNumber = 0;
     bool m_lineKnown = true;

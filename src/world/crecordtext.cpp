@@ -46,7 +46,7 @@ CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial), m_iHe
     m_Lines.Reserve(8);
     AppendComments(script);
     m_iHeader = Length();
-    Append(script.GetLineText());
+    AppendView(script.GetLineText());
     m_iHeaderComment = Length();
     Append(script.GetLineComment());
     m_iHeaderEnd = Length();
@@ -84,7 +84,12 @@ uint32_t CRecordText::Length()
 
 void CRecordText::Append(const CGString& text)
 {
-    Building().Append(text.GetPtr(), static_cast<size_t>(text.GetLength()));
+    AppendView(text.View());
+}
+
+void CRecordText::AppendView(std::string_view text)
+{
+    Building().Append(text.data(), text.size());
 }
 
 void CRecordText::AppendComments(CScript& script)
@@ -117,7 +122,7 @@ void CRecordText::AddLine(CScript& script, int part)
     line.start = Length();
     AppendComments(script);
     line.text = Length();
-    Append(script.GetLineText());
+    AppendView(script.GetLineText());
     line.comment = Length();
     Append(script.GetLineComment());
     line.end = Length();

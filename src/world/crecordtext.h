@@ -188,6 +188,7 @@ private:
     CGrown<char>& Building();
     uint32_t Length();
     void Append(const CGString& text);
+    void AppendView(std::string_view text);
     void AppendComments(CScript& script);
 
     int m_iSerial;

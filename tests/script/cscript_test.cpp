@@ -68,7 +68,7 @@ std::string DumpWithComments(CScript& script)
     while (script.SeekNextSection()) {
         dump += "[" + std::string(script.GetKey()) + "] ";
         while (script.ReadKeyParse()) {
-            dump += std::string(script.GetKey()) + "|" + script.GetArgs() + "|" + script.GetLineText().GetPtr() +
+            dump += std::string(script.GetKey()) + "|" + script.GetArgs() + "|" + std::string(script.GetLineText()) +
                     "|" + script.GetLineComment().GetPtr() + " ";
         }
     }
@@ -213,7 +213,7 @@ TEST(ScriptReader, MappedLinesReadAsTheStreamReadsThemWhereverEndsSlashesAndNuls
 {
     // The mapped reading looks at 16 bytes at a time and at the last few bytes of the file one by
     // one: each marker at each place of lines around those lengths, and files ending in every way.
-    std::string lines = "[A]\n";
+    std::string lines = "before  // the first header\n[A]\n";
     for (int length = 1; length <= 40; ++length) {
         for (int place = 0; place < length; ++place) {
             for (const std::string& marker : {std::string("/"), std::string("//"), std::string(1, '\0'), std::string("\r")}) {
@@ -231,6 +231,23 @@ TEST(ScriptReader, MappedLinesReadAsTheStreamReadsThemWhereverEndsSlashesAndNuls
             EXPECT_EQ(DumpText(text + end, DumpWithComments), DumpUnmapped(text + end, DumpWithComments));
         }
     }
+}
+
+TEST(ScriptReader, TheLastLineAsReadOutlivesTheClose)
+{
+    CTempDir dir;
+    CScript script;
+    ASSERT_TRUE(script.Open(dir.WriteFile("t.scp", "[A]\nK=1\n[EOF]  // done\nafter\n").c_str()));
+    ASSERT_NE(script.GetMappedData(), nullptr);
+    script.SetKeepComments(true);
+    ASSERT_TRUE(script.SeekNextSection());
+    ASSERT_TRUE(script.ReadKeyParse());
+    EXPECT_EQ(script.GetLineText(), "K=1");
+    EXPECT_FALSE(script.ReadKeyParse());
+    EXPECT_FALSE(script.SeekNextSection());
+    script.Close();
+    EXPECT_EQ(script.GetLineText(), "[EOF]");
+    EXPECT_STREQ(script.GetLineComment(), "  // done");
 }
 
 TEST(ScriptReader, SlashAtTheLastByteOfAFullLineIsNoComment)
