@@ -21,6 +21,17 @@ std::string Lines(const CRecordText& text)
     return lines;
 }
 
+// Goes to the next section and begins its record text with the section's first line.
+std::unique_ptr<CRecordText> BeginRecord(CScript& script, int serial)
+{
+    EXPECT_FALSE(script.ReadKeyParse());
+    EXPECT_TRUE(script.SeekNextSection());
+    auto text = std::make_unique<CRecordText>(script, serial);
+    EXPECT_TRUE(script.ReadKeyParse());
+    text->AddLine(script, CRecordText::PART_KEPT);
+    return text;
+}
+
 } // namespace
 
 TEST(RecordText, ARecordBegunWhileAnotherIsReadKeepsItsOwnText)
@@ -32,28 +43,17 @@ TEST(RecordText, ARecordBegunWhileAnotherIsReadKeepsItsOwnText)
     CScript script;
     ASSERT_TRUE(script.Open(path.c_str()));
     script.SetKeepComments(true);
-    ASSERT_TRUE(script.SeekNextSection());
-    auto first = std::make_unique<CRecordText>(script, 0);
-    ASSERT_TRUE(script.ReadKeyParse());
-    first->AddLine(script, CRecordText::PART_KEPT);
-    EXPECT_FALSE(script.ReadKeyParse());
-    ASSERT_TRUE(script.SeekNextSection());
-    CRecordText second(script, 1);
-    ASSERT_TRUE(script.ReadKeyParse());
-    second.AddLine(script, CRecordText::PART_KEPT);
-    second.EndReading();
+    std::unique_ptr<CRecordText> first = BeginRecord(script, 0);
+    std::unique_ptr<CRecordText> second = BeginRecord(script, 1);
+    second->EndReading();
     first->EndReading();
     EXPECT_EQ(Lines(*first), "[A]|k=1 // one");
-    EXPECT_EQ(Lines(second), "[B x]|j=2");
-    EXPECT_EQ(std::string(second.GetComments(second.GetLine(0))), "") << "the note went before the header";
+    EXPECT_EQ(Lines(*second), "[B x]|j=2");
+    EXPECT_EQ(std::string(second->GetComments(second->GetLine(0))), "") << "the note went before the header";
 
     // A record dropped before its end leaves the next one free to gather.
     first.reset();
-    EXPECT_FALSE(script.ReadKeyParse());
-    ASSERT_TRUE(script.SeekNextSection());
-    CRecordText third(script, 2);
-    ASSERT_TRUE(script.ReadKeyParse());
-    third.AddLine(script, CRecordText::PART_KEPT);
-    third.EndReading();
-    EXPECT_EQ(Lines(third), "[C]|m=3");
+    std::unique_ptr<CRecordText> third = BeginRecord(script, 2);
+    third->EndReading();
+    EXPECT_EQ(Lines(*third), "[C]|m=3");
 }
