@@ -1,6 +1,5 @@
 #include "world/cobjbase.h"
 
-#include "foundation/textutil.h"
 #include "script/cexpression.h"
 #include "script/cscript.h"
 #include "world/cworldmodel.h"

@@ -652,10 +652,10 @@ bool CWorldModel::LoadWorldScript(const char* path)
         Notify([](CWorldObserver& o) { o.OnWorldScriptLoaded(false); });
         return false;
     }
-    // Room for an object every 32 bytes, more than servers write (a section of a name, a serial
-    // and a place takes twice that), so that the list is not copied while it grows; room not used
-    // is never touched and costs no memory.
-    m_PlacedObjects.reserve(size_t(m_lFileLength / 32));
+    // Room for an object every 64 bytes of the file, more than servers write (their sections hold
+    // a serial, a name, a place and more), so that the list is not copied while it grows; room not
+    // used is never touched and takes no memory.
+    m_PlacedObjects.reserve(size_t(m_lFileLength / 64));
 
     std::vector<CContainedItem> contained;
     while (script.SeekNextSection()) {
