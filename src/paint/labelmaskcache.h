@@ -16,7 +16,10 @@ struct CLabelMask
 {
     int top = 0; // the first row with text, from the label's top
     int width = 0, height = 0; // of the rows and columns with text
-    std::vector<uint8_t> bits; // row by row, 1 where the text is
+    // Row by row, rowWords words of 64 columns each, bit b of word k set where column 64 k + b has
+    // text: a label is drawn by visiting the pixels of its text only.
+    int rowWords = 0;
+    std::vector<uint64_t> bits;
 };
 
 class CLabelMaskCache

@@ -95,6 +95,7 @@ TEST(DisplayListPainterTest, ThePixelPathPaintsWhatThePainterPaints)
     list.AddText(62, 22, "Plot 1.2", DisplayColor::White);
     list.AddFrame(CGRect(64, 24, 80, 30), DisplayColor::Desktop); // over the text: order counts
     list.AddText(10, 120, "Low", DisplayColor::HighlightText);
+    list.AddText(-30, 150, "The long hall of number 44, cut on both sides", DisplayColor::White);
     // Marks of every direction as zoom 32, 48 and 256 make them, some on the edges of bands and of
     // the clip, one over another.
     const CGRect marks[] = {{60, 100, 62, 102}, {64, 126, 67, 128}, {70, 127, 72, 130}, {80, 190, 89, 199},
