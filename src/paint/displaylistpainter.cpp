@@ -119,20 +119,38 @@ private:
 // The items of a list sorted into bands of device rows, each band's in list order, with the masks of
 // the texts that show: made once a repaint, read by every thread that draws a band. The items are
 // copied, so that a band reads its own one after the other.
+// The pixels a small mark leaves, from its top-left corner, and whether each is the line's white
+// (else the frame's colour): made once for each size and direction by drawing the line and the
+// frame, then stamped on every mark of that shape.
+struct CMarkStamp
+{
+    struct CDot
+    {
+        int8_t dx, dy;
+        bool white;
+    };
+    bool made = false;
+    bool drawn = false; // the line is one this painter draws
+    std::vector<CDot> dots;
+};
+
 struct CBandIndex
 {
     struct CEntry
     {
         CDisplayItem item;
-        const CLabelMask* mask; // of a text
+        const CLabelMask* mask;  // of a text
+        const CMarkStamp* stamp; // of a small mark
     };
+    static constexpr int kStampSide = 16; // the widest and highest mark stamped
 
     int top = 0, bands = 0;
     bool painterLines = false; // lines that only the painter draws, which only its thread may use
     std::vector<uint32_t> start; // of each band's entries, and the end of the last
     std::vector<CEntry> entries;
     std::vector<const CLabelMask*> masks; // of the texts that show, in list order
-    std::vector<uint32_t> fill; // scratch
+    std::vector<CMarkStamp> stamps; // by width and height (1 to kStampSide) and direction
+    std::vector<uint32_t> fill;     // scratch
 };
 
 // What every band of a repaint draws with.
@@ -203,32 +221,23 @@ public:
             m_bits[size_t(walk.y + walk.sy * i) * m_stride + (walk.x + walk.sx * i)] = color;
         return true;
     }
-    // A mark wholly inside the clip, as most are: its line and frame written without a test for
-    // each pixel. False (nothing drawn) for any other.
-    bool Mark(const CDisplayItem& item, QRgb white, QRgb color)
+    // A mark with a stamp wholly inside the clip, as most are: stamped without a test for each
+    // pixel. False (nothing drawn) for any other.
+    bool Mark(const CDisplayItem& item, const CMarkStamp* stamp, QRgb white, QRgb color)
     {
         const int l = item.left + m_dx, t = item.top + m_dy, r = item.right + m_dx, b = item.bottom + m_dy;
         // The line may take in the right column and bottom row just outside the frame.
-        if (l < m_left || r >= m_right || t < m_top || b >= m_bottom || l >= r || t >= b)
+        if (stamp == nullptr || l < m_left || r >= m_right || t < m_top || b >= m_bottom)
             return false;
-        const CDisplayItem line = item.GetMarkLine();
-        if (!CanDraw(line))
-            return false;
-        CWalk walk(line, m_dx, m_dy);
-        QRgb* pixel = m_bits + size_t(walk.y) * m_stride + walk.x;
-        const ptrdiff_t step = ptrdiff_t(walk.sy) * m_stride + walk.sx;
-        for (int i = 0; i < walk.length; ++i, pixel += step)
-            *pixel = white;
-        QRgb* top = m_bits + size_t(t) * m_stride;
-        QRgb* bottom = m_bits + size_t(b - 1) * m_stride;
-        std::fill(top + l, top + r, color);
-        std::fill(bottom + l, bottom + r, color);
-        for (QRgb* row = top + m_stride; row < bottom; row += m_stride) {
-            row[l] = color;
-            row[r - 1] = color;
-        }
+        QRgb* corner = m_bits + size_t(t) * m_stride + l;
+        for (const CMarkStamp::CDot& dot : stamp->dots)
+            corner[ptrdiff_t(dot.dy) * m_stride + dot.dx] = dot.white ? white : color;
         return true;
     }
+    // The stamp of marks of the size and direction of `mark`, made on first use; none for a mark
+    // too large to stamp or with a line this painter does not draw.
+    static const CMarkStamp* GetStamp(const CDisplayItem& mark, CBandIndex& index);
+
     void Frame(const CDisplayItem& item, QRgb color)
     {
         int l = item.left + m_dx, t = item.top + m_dy, r = item.right + m_dx, b = item.bottom + m_dy;
@@ -361,7 +370,8 @@ private:
         m_bottom = std::min(m_bottom, m_top + kBandRows);
     }
     void PaintBand(const CBandWork& work, int band) const;
-    inline void PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CBandWork& work);
+    inline void PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CMarkStamp* stamp,
+                          const CBandWork& work);
 
     // The pixels of a line this painter draws as the painter does: it runs a line along its major
     // axis in the positive direction, leaving out the end it reaches last, so a line drawn right to
@@ -482,8 +492,10 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
     };
     for (const CDisplayItem& item : items) {
         auto [first, last] = bandsOf(item);
-        if (first <= last && ((item.kind == DisplayItemKind::Line && !CanDraw(item)) ||
-                              (item.kind == DisplayItemKind::Mark && !CanDraw(item.GetMarkLine()))))
+        if (first <= last && item.kind == DisplayItemKind::Mark && GetStamp(item, index) == nullptr &&
+            !CanDraw(item.GetMarkLine()))
+            index.painterLines = true;
+        if (first <= last && item.kind == DisplayItemKind::Line && !CanDraw(item))
             index.painterLines = true;
         for (int band = first; band <= last; ++band)
             ++index.start[size_t(band) + 1];
@@ -498,9 +510,42 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
     for (const CDisplayItem& item : items) {
         auto [first, last] = bandsOf(item);
         const CLabelMask* text = first <= last && item.kind == DisplayItemKind::Text ? *mask++ : nullptr;
+        const CMarkStamp* stamp = first <= last && item.kind == DisplayItemKind::Mark ? GetStamp(item, index) : nullptr;
         for (int band = first; band <= last; ++band)
-            index.entries[index.fill[size_t(band)]++] = {item, text};
+            index.entries[index.fill[size_t(band)]++] = {item, text, stamp};
     }
+}
+
+const CMarkStamp* CRasterPainter::GetStamp(const CDisplayItem& mark, CBandIndex& index)
+{
+    constexpr int side = CBandIndex::kStampSide;
+    const int width = mark.right - mark.left, height = mark.bottom - mark.top;
+    if (width < 1 || height < 1 || width > side || height > side || mark.dir >= 8)
+        return nullptr;
+    index.stamps.resize(size_t(side * side * 8));
+    CMarkStamp& stamp = index.stamps[size_t(((width - 1) * side + height - 1) * 8 + mark.dir)];
+    if (!stamp.made) {
+        // Drawn at the corner of a scratch image one pixel larger, in 1 for the line and 2 for
+        // the frame.
+        CDisplayItem shape = mark;
+        shape.left = shape.top = 0;
+        shape.right = width;
+        shape.bottom = height;
+        std::vector<QRgb> pixels(size_t((width + 1) * (height + 1)), 0);
+        CRasterPainter scratch;
+        scratch.m_bits = pixels.data();
+        scratch.m_stride = width + 1;
+        scratch.m_right = width + 1;
+        scratch.m_bottom = height + 1;
+        stamp.made = true;
+        stamp.drawn = scratch.Line(shape.GetMarkLine(), 1);
+        scratch.Frame(shape, 2);
+        for (int y = 0; y <= height; ++y)
+            for (int x = 0; x <= width; ++x)
+                if (QRgb pixel = pixels[size_t(y * (width + 1) + x)])
+                    stamp.dots.push_back({int8_t(x), int8_t(y), pixel == 1});
+    }
+    return stamp.drawn ? &stamp : nullptr;
 }
 
 void CRasterPainter::PaintBand(const CBandWork& work, int band) const
@@ -511,7 +556,7 @@ void CRasterPainter::PaintBand(const CBandWork& work, int band) const
         raster.Terrain(*work.image);
     const CBandIndex& index = work.index;
     for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k)
-        raster.PaintItem(index.entries[k].item, index.entries[k].mask, work);
+        raster.PaintItem(index.entries[k].item, index.entries[k].mask, index.entries[k].stamp, work);
 }
 
 void CRasterPainter::PaintBands(const CBandWork& work) const
@@ -551,13 +596,14 @@ void CRasterPainter::PaintBands(const CBandWork& work) const
     done.acquire(started);
 }
 
-void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CBandWork& work)
+void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CMarkStamp* stamp,
+                               const CBandWork& work)
 {
     QRgb color = work.rgb[size_t(item.color)];
     switch (item.kind) {
     case DisplayItemKind::Mark:
-        if (!Mark(item, work.rgb[size_t(DisplayColor::White)], color)) {
-            PaintItem(item.GetMarkLine(), nullptr, work);
+        if (!Mark(item, stamp, work.rgb[size_t(DisplayColor::White)], color)) {
+            PaintItem(item.GetMarkLine(), nullptr, nullptr, work);
             Frame(item, color);
         }
         break;
