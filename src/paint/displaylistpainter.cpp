@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cstdlib>
 #include <memory>
 
@@ -253,24 +252,17 @@ public:
         int x0 = item.left + m_dx, y0 = item.top + m_dy + mask.top;
         int left = std::max(m_left, x0), right = std::min(m_right, x0 + mask.width);
         int top = std::max(m_top, y0), bottom = std::min(m_bottom, y0 + mask.height);
-        if (left >= right)
+        if (left >= right || top >= bottom)
             return;
-        // The words of the clip's columns, the first and last cut to them.
-        const int firstWord = (left - x0) / 64, lastWord = (right - 1 - x0) / 64;
-        const uint64_t firstBits = ~uint64_t(0) << ((left - x0) % 64);
-        const uint64_t lastBits = ~uint64_t(0) >> (63 - (right - 1 - x0) % 64);
-        for (int y = top; y < bottom; ++y) {
-            const uint64_t* row = mask.bits.data() + size_t(y - y0) * size_t(mask.rowWords);
-            QRgb* target = m_bits + size_t(y) * m_stride + x0;
-            for (int k = firstWord; k <= lastWord; ++k) {
-                uint64_t bits = row[k];
-                if (k == firstWord)
-                    bits &= firstBits;
-                if (k == lastWord)
-                    bits &= lastBits;
-                for (QRgb* word = target + 64 * k; bits != 0; bits &= bits - 1)
-                    word[std::countr_zero(bits)] = color;
-            }
+        if (left == x0 && right == x0 + mask.width && top == y0 && bottom == y0 + mask.height) {
+            QRgb* corner = m_bits + ptrdiff_t(y0) * m_stride + x0;
+            for (const CLabelMask::CDot& dot : mask.dots)
+                corner[ptrdiff_t(dot.y) * m_stride + dot.x] = color;
+            return;
+        }
+        for (const CLabelMask::CDot& dot : mask.dots) {
+            if (Inside(x0 + dot.x, y0 + dot.y))
+                m_bits[ptrdiff_t(y0 + dot.y) * m_stride + x0 + dot.x] = color;
         }
     }
     void Icon(const CDisplayItem& item, const CClassIconList* icons)

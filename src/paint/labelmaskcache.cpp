@@ -70,13 +70,11 @@ const CLabelMask& CLabelMaskCache::GetMask(std::string_view text)
     label.top = first;
     label.width = right;
     label.height = last - first + 1;
-    label.rowWords = (label.width + 63) / 64;
-    label.bits.assign(size_t(label.rowWords) * size_t(label.height), 0);
     for (int y = 0; y < label.height; ++y) {
         auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(first + y));
-        uint64_t* row = label.bits.data() + size_t(y) * size_t(label.rowWords);
         for (int x = 0; x < label.width; ++x)
-            row[x / 64] |= uint64_t(qAlpha(line[x]) >= 128) << (x % 64);
+            if (qAlpha(line[x]) >= 128)
+                label.dots.push_back({int16_t(x), int16_t(y)});
     }
     return label;
 }

@@ -14,12 +14,14 @@
 
 struct CLabelMask
 {
+    struct CDot
+    {
+        int16_t x, y; // from the first column and row with text
+    };
     int top = 0; // the first row with text, from the label's top
     int width = 0, height = 0; // of the rows and columns with text
-    // Row by row, rowWords words of 64 columns each, bit b of word k set where column 64 k + b has
-    // text: a label is drawn by visiting the pixels of its text only.
-    int rowWords = 0;
-    std::vector<uint64_t> bits;
+    // The pixels of the text, row by row: a label is drawn by writing those only.
+    std::vector<CDot> dots;
 };
 
 class CLabelMaskCache
