@@ -48,38 +48,41 @@ bool SameItem(const CDisplayList& oldList, const CDisplayItem& old, int dx, int 
 class CItemNumbers
 {
 public:
+    // The table lives in `table`, whose storage serves the next moves.
+    explicit CItemNumbers(std::vector<uint64_t>& table) : m_slots(&table) {}
     void Fill(const std::vector<uint64_t>& numbers)
     {
         size_t size = 16;
         while (size < numbers.size() * 2)
             size *= 2;
-        m_slots.assign(size, 0);
+        m_slots->assign(size, 0);
         for (uint64_t number : numbers) {
             size_t slot = Slot(number);
-            while (m_slots[slot] != 0 && m_slots[slot] != number)
-                slot = (slot + 1) & (m_slots.size() - 1);
-            m_slots[slot] = number;
+            while ((*m_slots)[slot] != 0 && (*m_slots)[slot] != number)
+                slot = (slot + 1) & (m_slots->size() - 1);
+            (*m_slots)[slot] = number;
         }
     }
     bool Has(uint64_t number) const
     {
-        for (size_t slot = Slot(number); m_slots[slot] != 0; slot = (slot + 1) & (m_slots.size() - 1))
-            if (m_slots[slot] == number)
+        for (size_t slot = Slot(number); (*m_slots)[slot] != 0; slot = (slot + 1) & (m_slots->size() - 1))
+            if ((*m_slots)[slot] == number)
                 return true;
         return false;
     }
 
 private:
-    size_t Slot(uint64_t number) const { return size_t(number ^ (number >> 32)) & (m_slots.size() - 1); }
+    size_t Slot(uint64_t number) const { return size_t(number ^ (number >> 32)) & (m_slots->size() - 1); }
 
-    std::vector<uint64_t> m_slots;
+    std::vector<uint64_t>* m_slots;
 };
 
 } // namespace
 
-// Where an item can change pixels, in the list's pixels moved by (dx, dy): lines their box, frames
-// and focus rectangles their outline, texts their label's box, icons their square.
-void CMapViewRenderer::AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx,
+// Adds where an item can change pixels, in the list's pixels moved by (dx, dy): lines and marks
+// their box, frames and focus rectangles their outline, texts their label's box, icons their square.
+// False for an item it cannot bound.
+bool CMapViewRenderer::AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx,
                                    int dy)
 {
     const int l = std::min(item.left, item.right) + dx, r = std::max(item.left, item.right) + dx;
@@ -88,7 +91,7 @@ void CMapViewRenderer::AddItemArea(QRegion& area, const CDisplayList& list, cons
     case DisplayItemKind::Line:
     case DisplayItemKind::Mark: // its line lies in its rectangle and edges
         area += QRect(l - 1, t - 1, r - l + 3, b - t + 3); // a pixel to spare for the plain painter's lines
-        return;
+        return true;
     case DisplayItemKind::Frame:
     case DisplayItemKind::FocusRect:
         // One pixel to spare on every side, for the odd shapes of empty rectangles.
@@ -96,14 +99,15 @@ void CMapViewRenderer::AddItemArea(QRegion& area, const CDisplayList& list, cons
         area += QRect(l - 1, b - 1, r - l + 2, 2);
         area += QRect(l - 1, t - 1, 2, b - t + 2);
         area += QRect(r - 1, t - 1, 2, b - t + 2);
-        return;
+        return true;
     case DisplayItemKind::Text:
         area += QRect(l - 1, t - 1, LabelWidth(list.GetText(item)) + 2, m_labelHeight + 2);
-        return;
+        return true;
     case DisplayItemKind::Icon:
         area += QRect(l, t, std::max(r - l, 16), std::max(b - t, 16));
-        return;
+        return true;
     }
+    return false; // a kind of item whose pixels are not known here
 }
 
 int CMapViewRenderer::LabelWidth(std::string_view text)
@@ -217,12 +221,15 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
     m_builder.Build(m_overlays, view);
     const auto& before = m_shown.GetItems();
     const auto& after = m_overlays.GetItems();
-    std::vector<uint64_t> beforeNumbers(before.size()), afterNumbers(after.size());
+    std::vector<uint64_t>& beforeNumbers = m_numbers[0];
+    std::vector<uint64_t>& afterNumbers = m_numbers[1];
+    beforeNumbers.resize(before.size());
+    afterNumbers.resize(after.size());
     for (size_t i = 0; i < before.size(); ++i)
         beforeNumbers[i] = HashItem(m_shown, before[i], dx, dy);
     for (size_t j = 0; j < after.size(); ++j)
         afterNumbers[j] = HashItem(m_overlays, after[j], 0, 0);
-    CItemNumbers inBefore, inAfter;
+    CItemNumbers inBefore(m_numbers[2]), inAfter(m_numbers[3]);
     inBefore.Fill(beforeNumbers);
     inAfter.Fill(afterNumbers);
 
@@ -230,23 +237,27 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
     // went is where it was drawn, shifted; one that came where it is drawn now.
     SetLabelFont(font);
     size_t i = 0, j = 0;
-    while (i < before.size() && j < after.size()) {
+    bool bounded = true;
+    while (bounded && i < before.size() && j < after.size()) {
         if (beforeNumbers[i] == afterNumbers[j] && SameItem(m_shown, before[i], dx, dy, m_overlays, after[j])) {
             ++i;
             ++j;
         } else if (!inAfter.Has(beforeNumbers[i])) {
-            AddItemArea(damage, m_shown, before[i++], dx, dy);
+            bounded = AddItemArea(damage, m_shown, before[i++], dx, dy);
         } else if (!inBefore.Has(afterNumbers[j])) {
-            AddItemArea(damage, m_overlays, after[j++], 0, 0);
+            bounded = AddItemArea(damage, m_overlays, after[j++], 0, 0);
         } else {
-            m_bMoveList = false;
-            return false; // the order changed: no cheap bound of what it changes
+            bounded = false; // the order changed: no cheap bound of what it changes
         }
     }
-    for (; i < before.size(); ++i)
-        AddItemArea(damage, m_shown, before[i], dx, dy);
-    for (; j < after.size(); ++j)
-        AddItemArea(damage, m_overlays, after[j], 0, 0);
+    for (; bounded && i < before.size(); ++i)
+        bounded = AddItemArea(damage, m_shown, before[i], dx, dy);
+    for (; bounded && j < after.size(); ++j)
+        bounded = AddItemArea(damage, m_overlays, after[j], 0, 0);
+    if (!bounded) {
+        m_bMoveList = false;
+        return false;
+    }
     const QRect client(0, 0, view.ClientWidth, view.ClientHeight);
     damage &= client;
     std::swap(m_shown, m_overlays);

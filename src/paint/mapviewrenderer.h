@@ -56,7 +56,7 @@ public:
 
 private:
     void KeepShown(const CMapViewState& view);
-    void AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx, int dy);
+    bool AddItemArea(QRegion& area, const CDisplayList& list, const CDisplayItem& item, int dx, int dy);
     // The width a label's pixels can take, in the label font.
     int LabelWidth(std::string_view text);
     void SetLabelFont(const QFont& font);
@@ -76,6 +76,7 @@ private:
     int m_shownZoom = 0;
     std::vector<uint32_t> m_part; // the pixels of the part being painted
     std::vector<QRect> m_boxes;   // the parts of a paint
+    std::vector<uint64_t> m_numbers[4]; // scratch of a move's comparison of the overlays
     static constexpr int MAX_WASTE = 4096; // pixels a part may draw beyond the dirty rectangles
     static constexpr size_t MAX_LABEL_WIDTHS = 65536;
     QFont m_labelFont;
