@@ -15,6 +15,7 @@
 #include "world/mapsettings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -629,6 +630,55 @@ bool IsWorldObjectSection(const char* name, bool& isChar)
     return isChar || CObjBase::IsKeyword(name, "item");
 }
 
+// A set of serial keys (never 0xFFFFFFFF, bit 31 clear), each with a mark: open addressing with
+// linear probing in a table at most half full.
+class CSerialTable
+{
+public:
+    explicit CSerialTable(size_t count)
+        : m_slots(std::max<size_t>(std::bit_ceil(2 * count), 2), EMPTY),
+          m_shift(32 - std::countr_zero(m_slots.size()))
+    {
+    }
+
+    void Add(uint32_t key)
+    {
+        uint32_t& slot = Find(key);
+        if (slot == EMPTY)
+            slot = key;
+    }
+    // Nothing for a key not added.
+    void Mark(uint32_t key)
+    {
+        uint32_t& slot = Find(key);
+        if (slot != EMPTY)
+            slot |= MARKED;
+    }
+    bool IsMarked(uint32_t key)
+    {
+        uint32_t slot = Find(key);
+        return slot != EMPTY && (slot & MARKED) != 0;
+    }
+
+private:
+    static constexpr uint32_t EMPTY = 0xFFFFFFFF;
+    static constexpr uint32_t MARKED = 0x80000000;
+
+    // The slot holding the key, or the empty one where it would go. The high bits of a
+    // multiplicative hash spread serials that differ in any bit.
+    uint32_t& Find(uint32_t key)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t index = size_t(uint32_t(key * 0x9E3779B1u) >> m_shift) & mask;
+        while (m_slots[index] != EMPTY && (m_slots[index] & ~MARKED) != key)
+            index = (index + 1) & mask;
+        return m_slots[index];
+    }
+
+    std::vector<uint32_t> m_slots;
+    int m_shift; // 32 less the bits of an index
+};
+
 CDroppedObject MakeDropped(CDroppedObject::Reason reason, const CObjBase& object, bool isChar, int line)
 {
     CDroppedObject dropped;
@@ -698,25 +748,22 @@ bool CWorldModel::LoadWorldScript(const char* path)
 
 void CWorldModel::FindMissingContainers(const std::vector<CContainedItem>& contained)
 {
-    // The containers named, each once; every object read then marks the one it is. A container
-    // off the map counts as read: it is reported itself.
-    std::vector<uint32_t> named;
+    // The containers named go into a table; every object read then marks the one it is. A world
+    // save holds items in containers by the hundred thousand, so the table is found at once, not
+    // searched. A container off the map counts as read: it is reported itself.
+    size_t count = 0;
+    for (const CContainedItem& entry : contained)
+        count += entry.item->GetContainer() != UID_UNSET ? 1 : 0;
+    if (count == 0)
+        return;
+    CSerialTable named(count);
     for (const CContainedItem& entry : contained) {
         if (entry.item->GetContainer() != UID_UNSET)
-            named.push_back(SerialKey(entry.item->GetContainer()));
+            named.Add(SerialKey(entry.item->GetContainer()));
     }
-    if (named.empty())
-        return;
-    std::sort(named.begin(), named.end());
-    named.erase(std::unique(named.begin(), named.end()), named.end());
-    std::vector<bool> read(named.size());
-    auto indexOf = [&](uint32_t serial) {
-        return size_t(std::lower_bound(named.begin(), named.end(), SerialKey(serial)) - named.begin());
-    };
     auto mark = [&](uint32_t uid) {
-        size_t index = indexOf(uid);
-        if (uid != UID_UNSET && index < named.size() && named[index] == SerialKey(uid))
-            read[index] = true;
+        if (uid != UID_UNSET)
+            named.Mark(SerialKey(uid));
     };
     for (const CGObListRec* placed : m_PlacedObjects)
         mark(static_cast<const CObjBaseTemplate*>(placed)->GetUID());
@@ -727,7 +774,7 @@ void CWorldModel::FindMissingContainers(const std::vector<CContainedItem>& conta
 
     for (const CContainedItem& entry : contained) {
         uint32_t container = entry.item->GetContainer();
-        if (container == UID_UNSET || read[indexOf(container)])
+        if (container == UID_UNSET || named.IsMarked(SerialKey(container)))
             continue;
         CDroppedObject dropped = MakeDropped(CDroppedObject::CONTAINER_MISSING, *entry.item, false, entry.line);
         dropped.container = container;

@@ -41,8 +41,8 @@ TEST_F(WorldScript, ObjectsArePlacedInTheSectorOfTheirPosition)
 TEST_F(WorldScript, ObjectSectionsAreNamedWholeInAnyCase)
 {
     std::string script;
-    for (const char* name : {"worldItem", "WorldChar", "WORLD", "WORLDCHARS", "WORLDITE", "WORLDITEMX", "XWORLDITEM",
-                             "WORLDCHA", "W", "WORLDITEM", "worldchar"})
+    for (const char* name : {"worldItem", "WorldChar", "WORLD", "WORLDCHARS", "WORLDITE", "WORLDITEMX",
+                             "XWORLDITEM", "WORLDCHA", "W", "WORLDITEM", "worldchar"})
         script += std::string("[") + name + " 1]\nSERIAL=05\nP=5,5\n";
     ASSERT_TRUE(LoadWorld(script + "[EOF]\n"));
     EXPECT_EQ(g_World.GetItemCount(), 2);
@@ -241,4 +241,35 @@ TEST_F(WorldScript, AContainerIsNamedByItsSerialAndItsItemBit)
         EXPECT_EQ(g_World.GetDroppedObjects().size(), c.missing ? 1u : 0u)
             << c.container << " CONT=" << c.cont;
     }
+}
+
+TEST_F(WorldScript, ManyContainersAreFoundAndEveryMissingOneIsReported)
+{
+    // Characters and chests whose serials share their low bits, and coins in them; every seventh
+    // coin names a chest that is not there, every eleventh a character that is.
+    std::string script;
+    std::vector<int> missingLines;
+    int line = 1;
+    for (int i = 1; i <= 3000; ++i) {
+        char section[160];
+        std::snprintf(section, sizeof section,
+                      "[WORLDCHAR 1]\nSERIAL=0%x\nP=5,5\n[WORLDITEM 2]\nSERIAL=0%x\nP=6,6\n", i,
+                      0x40000000 + i);
+        script += section;
+        line += 6;
+        uint32_t container = i % 7 == 0 ? 0x40100000 + i : i % 11 == 0 ? i : 0x40000000 + i;
+        std::snprintf(section, sizeof section, "[WORLDITEM 3]\nSERIAL=0%x\nCONT=0%x\n", 0x40200000 + i,
+                      container);
+        script += section;
+        if (i % 7 == 0)
+            missingLines.push_back(line);
+        line += 3;
+    }
+    ASSERT_TRUE(LoadWorld(script + "[EOF]\n"));
+    std::vector<int> lines;
+    for (const CDroppedObject& dropped : g_World.GetDroppedObjects()) {
+        EXPECT_EQ(dropped.reason, CDroppedObject::CONTAINER_MISSING);
+        lines.push_back(dropped.line);
+    }
+    EXPECT_EQ(lines, missingLines);
 }
