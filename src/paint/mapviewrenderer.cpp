@@ -34,8 +34,8 @@ uint64_t HashItem(const CDisplayList& list, const CDisplayItem& item, int dx, in
     return hash != 0 ? hash : 1;
 }
 
-bool SameItem(const CDisplayList& oldList, const CDisplayItem& old, int dx, int dy, const CDisplayList& newList,
-              const CDisplayItem& item)
+bool SameItem(const CDisplayList& oldList, const CDisplayItem& old, int dx, int dy,
+              const CDisplayList& newList, const CDisplayItem& item)
 {
     return old.kind == item.kind && old.color == item.color && old.icon == item.icon && old.dir == item.dir &&
            old.left + dx == item.left && old.top + dy == item.top && old.right + dx == item.right &&
@@ -89,7 +89,7 @@ bool CMapViewRenderer::AddItemArea(QRegion& area, const CDisplayList& list, cons
     const int t = std::min(item.top, item.bottom) + dy, b = std::max(item.top, item.bottom) + dy;
     switch (item.kind) {
     case DisplayItemKind::Line:
-    case DisplayItemKind::Mark: // its line lies in its rectangle and edges
+    case DisplayItemKind::Mark:                            // its line lies in its rectangle and edges
         area += QRect(l - 1, t - 1, r - l + 3, b - t + 3); // a pixel to spare for the plain painter's lines
         return true;
     case DisplayItemKind::Frame:
@@ -205,14 +205,16 @@ void CMapViewRenderer::PaintPart(QPainter& painter, CMapViewState& view, const Q
     PaintMapView(painter, view, rect, &m_shown, icons);
 }
 
-bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font, QRegion& damage)
+bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font,
+                                       QRegion& damage)
 {
     damage = QRegion();
     const int zoom = g_MapSettings.Zoom;
     const int shiftX = (m_shownX - view.Origin.x) * zoom / 32;
     const int shiftY = (m_shownY - view.Origin.y) * zoom / 32;
     const bool kept = m_bShown && zoom % 32 == 0 && zoom == m_shownZoom && shiftX == dx && shiftY == dy &&
-                      std::abs(dx) < view.ClientWidth && std::abs(dy) < view.ClientHeight && !view.MapImage.IsEmpty();
+                      std::abs(dx) < view.ClientWidth && std::abs(dy) < view.ClientHeight &&
+                      !view.MapImage.IsEmpty();
     m_bShown = false;
     if (!kept) {
         m_bMoveList = false;
@@ -239,7 +241,8 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
     size_t i = 0, j = 0;
     bool bounded = true;
     while (bounded && i < before.size() && j < after.size()) {
-        if (beforeNumbers[i] == afterNumbers[j] && SameItem(m_shown, before[i], dx, dy, m_overlays, after[j])) {
+        if (beforeNumbers[i] == afterNumbers[j] &&
+            SameItem(m_shown, before[i], dx, dy, m_overlays, after[j])) {
             ++i;
             ++j;
         } else if (!inAfter.Has(beforeNumbers[i])) {
@@ -264,7 +267,8 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
     KeepShown(view);
     // What the window will ask to paint for the moves since the last paint: the strips that came
     // into view, the damage, and what the earlier moves asked for, shifted with the pixels.
-    m_moved = (m_moved.translated(dx, dy) + (QRegion(client) - QRegion(client.translated(dx, dy))) + damage) & client;
+    m_moved = (m_moved.translated(dx, dy) + (QRegion(client) - QRegion(client.translated(dx, dy))) + damage) &
+              client;
     m_bMoveList = true;
     return true;
 }

@@ -45,7 +45,7 @@ public:
     // pixels after the shift: the overlays of the last paint or move (shifted) and of the new origin
     // that are not the same, each where it draws. False when the picture cannot be kept: nothing was
     // painted yet, the zoom is not a whole number of pixels per cell, the shift is not the move's,
-    // or the overlays kept the same changed their order.
+    // the overlays kept the same changed their order, or one of them cannot be bounded.
     bool GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font, QRegion& damage);
 
     // Something the overlays show may have changed: the next paint builds them afresh.
@@ -64,9 +64,9 @@ private:
     void PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect, const CClassIconList* icons);
 
     COverlayBuilder m_builder;
-    CDisplayList m_shown;   // the overlays on the window: of the last paint or move
+    CDisplayList m_shown;    // the overlays on the window: of the last paint or move
     CDisplayList m_overlays; // scratch: the overlays of a move, of a picture
-    bool m_bShown = false;
+    bool m_bShown = false;   // m_shown is on the window: a paint or move since the last move that failed
     // m_shown was built by the last move: a paint of no more than the moves since the last paint
     // asked for (m_moved, in client pixels) draws with it, unless something changed meanwhile.
     bool m_bMoveList = false;
@@ -74,9 +74,9 @@ private:
     QRegion m_moved;
     int m_shownX = 0, m_shownY = 0; // the origin and zoom m_shown was built for
     int m_shownZoom = 0;
-    std::vector<uint32_t> m_part; // the pixels of the part being painted
-    std::vector<QRect> m_boxes;   // the parts of a paint
-    std::vector<uint64_t> m_numbers[4]; // scratch of a move's comparison of the overlays
+    std::vector<uint32_t> m_part;          // the pixels of the part being painted
+    std::vector<QRect> m_boxes;            // the parts of a paint
+    std::vector<uint64_t> m_numbers[4];    // scratch of a move's comparison of the overlays
     static constexpr int MAX_WASTE = 4096; // pixels a part may draw beyond the dirty rectangles
     static constexpr size_t MAX_LABEL_WIDTHS = 65536;
     QFont m_labelFont;

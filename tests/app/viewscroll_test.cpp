@@ -32,9 +32,11 @@ std::string MapScript()
         const int x = 40 + (i * 137) % 900, y = 40 + (i * 91) % 900;
         const int w = 6 + (i * 13) % 120, h = 4 + (i * 29) % 90;
         text << (i % 3 == 0 ? "[ROOM " : "[AREA ") << (i % 4 == 0 ? "The long hall of number " : "Hall ") << i
-             << "]\nCLASS=" << 1 + i % 50 << "\nRECT=" << x << ',' << y << ',' << x + w << ',' << y + h << '\n';
+             << "]\nCLASS=" << 1 + i % 50 << "\nRECT=" << x << ',' << y << ',' << x + w << ',' << y + h
+             << '\n';
         if (i % 5 == 0)
-            text << "RECT=" << x + w / 2 << ',' << y + h + 3 << ',' << x + w + 40 << ',' << y + h + 30 << '\n';
+            text << "RECT=" << x + w / 2 << ',' << y + h + 3 << ',' << x + w + 40 << ',' << y + h + 30
+                 << '\n';
         // Some points lie outside the rectangles, so their icons come and go apart from them.
         text << "P=" << x + (i % 7 == 0 ? -20 : w / 2) << ',' << y + h / 2 << ",0,0\n";
     }
@@ -56,8 +58,8 @@ std::string WorldScript()
 {
     std::ostringstream text;
     for (int i = 0; i < 400; ++i) {
-        text << (i % 2 == 0 ? "[WORLDITEM 0e43]\n" : "[WORLDCHAR 0190]\n") << "SERIAL=" << std::hex << 0x40000000 + i
-             << std::dec << "\nP=" << (i * 37) % 1000 << ',' << (i * 53) % 1000 << ",0\n\n";
+        text << (i % 2 == 0 ? "[WORLDITEM 0e43]\n" : "[WORLDCHAR 0190]\n") << "SERIAL=" << std::hex
+             << 0x40000000 + i << std::dec << "\nP=" << (i * 37) % 1000 << ',' << (i * 53) % 1000 << ",0\n\n";
     }
     text << "[EOF]\n";
     return text.str();
@@ -73,10 +75,12 @@ public:
             m_fixture.SetRadarColor(tile, uint16_t(tile * 523 % 0x7FFF));
         for (int y = 0; y < kPatternCells; ++y)
             for (int x = 0; x < kPatternCells; ++x)
-                m_fixture.SetTerrain(x, y, uint16_t(1 + (x * 5 + y * 11 + ((x >> 3) * 7 ^ (y >> 3) * 13)) % 61), 0);
+                m_fixture.SetTerrain(x, y,
+                                     uint16_t(1 + (x * 5 + y * 11 + ((x >> 3) * 7 ^ (y >> 3) * 13)) % 61), 0);
         WriteClient();
         ASSERT_TRUE(Start({"--client-dir", ClientDir(), WriteMapScript("talmormap.scp", MapScript())}));
-        ASSERT_TRUE(g_World.LoadWorldScript(WriteMapScript("talmorworld.scp", WorldScript()).toLocal8Bit().constData()));
+        ASSERT_TRUE(g_World.LoadWorldScript(
+            WriteMapScript("talmorworld.scp", WorldScript()).toLocal8Bit().constData()));
         g_MapSettings.ShowGrid = g_MapSettings.ShowDynItems = g_MapSettings.ShowDynChars = true;
         m_frame = App().GetMainFrame();
         m_frame->resize(760, 560);
@@ -109,7 +113,8 @@ public:
     // The pixels where the screen differs from the view painted afresh, as "x,y" texts (the first few).
     std::vector<std::string> Differences(const QPoint& offset)
     {
-        const QImage shown = m_frame->screen()->grabWindow(m_frame->winId()).toImage().copy(QRect(offset, Surface()->size()));
+        const QImage shown =
+            m_frame->screen()->grabWindow(m_frame->winId()).toImage().copy(QRect(offset, Surface()->size()));
         const QImage fresh = Surface()->grab().toImage().convertToFormat(shown.format());
         std::vector<std::string> found;
         if (shown.size() != fresh.size() || shown.depth() != 32)
@@ -131,16 +136,20 @@ public:
         std::string where;
         for (const std::string& pixel : found)
             where += " " + pixel;
-        EXPECT_TRUE(found.empty()) << what << " at zoom " << g_MapSettings.Zoom << ", origin " << View().Origin.x
-                                   << "," << View().Origin.y << ": stale pixels at" << where;
+        EXPECT_TRUE(found.empty()) << what << " at zoom " << g_MapSettings.Zoom << ", origin "
+                                   << View().Origin.x << "," << View().Origin.y << ": stale pixels at"
+                                   << where;
     }
     // A selected teleporter (with its link across the window), a highlighted region and a selection
     // rectangle; or none of them.
     void Select(bool on)
     {
-        View().SelectTeleport(on ? g_World.FindTeleport(CPointMap(30 + 61 * 7, 20 + 103 * 7, 0, 0)) : nullptr, false, false);
+        View().SelectTeleport(on ? g_World.FindTeleport(CPointMap(30 + 61 * 7, 20 + 103 * 7, 0, 0)) : nullptr,
+                              false, false);
         ASSERT_TRUE(!on || View().SelectedTeleport != nullptr);
-        View().HitObject = on ? g_World.FindRegion(CPointMap(40 + 4 * 137 + 2, 40 + 4 * 91 + 2, 0, 0), REGTYPE_ANY) : nullptr;
+        View().HitObject =
+            on ? g_World.FindRegion(CPointMap(40 + 4 * 137 + 2, 40 + 4 * 91 + 2, 0, 0), REGTYPE_ANY)
+               : nullptr;
         View().SelStart = on ? CPointMap(300, 310) : CPointMap();
         View().SelEnd = on ? CPointMap(480, 433) : CPointMap();
         View().RefreshView();
@@ -148,7 +157,8 @@ public:
     }
     void Thumb(Qt::Orientation axis, int position)
     {
-        (axis == Qt::Horizontal ? View().horizontalScrollBar() : View().verticalScrollBar())->setValue(position);
+        (axis == Qt::Horizontal ? View().horizontalScrollBar() : View().verticalScrollBar())
+            ->setValue(position);
     }
 
     CMainFrame* m_frame = nullptr;
@@ -184,13 +194,15 @@ TEST_F(ViewScrollTest, EveryStepSizeOnEitherAxisLeavesTheFreshPicture)
                         const int from = 400;
                         Thumb(axis, from + sign * cells);
                         ExpectFresh(std::to_string(sign * cells) + " cells " +
-                                    (axis == Qt::Horizontal ? "across" : "down") + (selected ? ", selected" : ""));
+                                    (axis == Qt::Horizontal ? "across" : "down") +
+                                    (selected ? ", selected" : ""));
                     }
                 }
                 // Both axes at once, as a smooth move to a centre does.
                 View().SetOrigin(CPointMap(400, 400), false);
                 Settle();
-                View().SetCenter(CPointMap(400 + cells + View().ViewWidth / 2, 400 - cells + View().ViewHeight / 2), true);
+                View().SetCenter(
+                    CPointMap(400 + cells + View().ViewWidth / 2, 400 - cells + View().ViewHeight / 2), true);
                 ExpectFresh(std::to_string(cells) + " cells on both axes" + (selected ? ", selected" : ""));
             }
         }
@@ -216,8 +228,10 @@ TEST_F(ViewScrollTest, BurstsOfMovesBeforeOnePaintLeaveTheFreshPicture)
          [](ViewScrollTest&) {
              CVornMapView::Get()->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
          }},
-        {"thumb across", [](ViewScrollTest& test) { test.Thumb(Qt::Horizontal, 200 + 8 * int(test.m_random() % 80)); }},
-        {"thumb down", [](ViewScrollTest& test) { test.Thumb(Qt::Vertical, 200 + 8 * int(test.m_random() % 80)); }},
+        {"thumb across",
+         [](ViewScrollTest& test) { test.Thumb(Qt::Horizontal, 200 + 8 * int(test.m_random() % 80)); }},
+        {"thumb down",
+         [](ViewScrollTest& test) { test.Thumb(Qt::Vertical, 200 + 8 * int(test.m_random() % 80)); }},
         // What changes the overlays between a move and its paint.
         {"select a cell",
          [](ViewScrollTest& test) {
@@ -243,9 +257,13 @@ TEST_F(ViewScrollTest, BurstsOfMovesBeforeOnePaintLeaveTheFreshPicture)
     // Bursts given move by move: a key held down for pages, and changes of the overlays after
     // moves; then bursts of random moves, of the arrow keys first, then of every kind.
     const std::vector<std::vector<const char*>> given = {
-        std::vector<const char*>(20, "PageUp"), std::vector<const char*>(20, "PageDown"),
-        {"Right", "grid"}, {"Down", "select a cell"}, {"Left", "Up", "grid", "Right"},
-        {"Right", "Down", "select a cell", "grid"}, {"page right", "Left", "grid"},
+        std::vector<const char*>(20, "PageUp"),
+        std::vector<const char*>(20, "PageDown"),
+        {"Right", "grid"},
+        {"Down", "select a cell"},
+        {"Left", "Up", "grid", "Right"},
+        {"Right", "Down", "select a cell", "grid"},
+        {"page right", "Left", "grid"},
     };
     for (int zoom : {32, 64, 48}) {
         View().SetZoom(zoom);
@@ -309,8 +327,9 @@ TEST_F(ViewScrollTest, AStepPaintsTheStripThatComesIntoViewAndWhatTheStepChanges
         {48, false, Qt::Key_Right, QRect()},
     };
     for (const CCase& c : cases) {
-        g_MapSettings.ShowGrid = g_MapSettings.ShowRegions = g_MapSettings.ShowRLabel = g_MapSettings.ShowRIcons =
-            g_MapSettings.ShowTeleports = g_MapSettings.ShowDynItems = g_MapSettings.ShowDynChars = c.overlays;
+        g_MapSettings.ShowGrid = g_MapSettings.ShowRegions = g_MapSettings.ShowRLabel =
+            g_MapSettings.ShowRIcons = g_MapSettings.ShowTeleports = g_MapSettings.ShowDynItems =
+                g_MapSettings.ShowDynChars = c.overlays;
         View().SetZoom(c.zoom);
         View().SetOrigin(CPointMap(400, 400), false);
         Settle();
@@ -318,9 +337,11 @@ TEST_F(ViewScrollTest, AStepPaintsTheStripThatComesIntoViewAndWhatTheStepChanges
         QTest::keyClick(&View(), c.key);
         Settle();
         const QRegion expected = c.strip.isEmpty() ? QRegion(Surface()->rect()) : QRegion(c.strip);
-        EXPECT_TRUE((expected - recorder.painted).isEmpty()) << "zoom " << c.zoom << ": what came into view was not painted";
+        EXPECT_TRUE((expected - recorder.painted).isEmpty())
+            << "zoom " << c.zoom << ": what came into view was not painted";
         if (c.overlays)
-            EXPECT_LT(area(recorder.painted), width * height / 10) << "zoom " << c.zoom << " with every layer";
+            EXPECT_LT(area(recorder.painted), width * height / 10)
+                << "zoom " << c.zoom << " with every layer";
         else
             EXPECT_EQ(recorder.painted, expected) << "zoom " << c.zoom;
     }

@@ -47,19 +47,21 @@ protected:
         g_MapSettings = CMapSettings();
         g_MapSettings.ShowGrid = g_MapSettings.ShowDynItems = g_MapSettings.ShowDynChars = true;
         g_MapSettings.ShowStaticBlocks = true;
-        ASSERT_TRUE(g_World.LoadMapScript(m_dir.WriteFile("map.scp",
-                                                          "[AREA A Hall Across The Parts]\nRECT=20,40,150,140\n"
-                                                          "P=60,64\nCLASS=8\n"
-                                                          "[ROOM Low]\nRECT=40,120,70,190\nP=50,128\nCLASS=3\n"
-                                                          "[TELEPORTERS]\n90,63=100,64=Edge\n90,64=10,10=Next\n"
-                                                          "[MOONGATES]\n95,127=Gate\n"
-                                                          "[LOCATION 1]\nPOINT=96,128\nDESCRIPTION=Low\n"
-                                                          "[EOF]\n")
-                                              .c_str()));
-        ASSERT_TRUE(g_World.LoadWorldScript(m_dir.WriteFile("world.scp",
-                                                            "[WORLDITEM 1]\nSERIAL=040000001\nP=110,63\n"
-                                                            "[WORLDCHAR 2]\nSERIAL=02\nP=111,91\n[EOF]\n")
-                                                .c_str()));
+        ASSERT_TRUE(g_World.LoadMapScript(
+            m_dir
+                .WriteFile("map.scp", "[AREA A Hall Across The Parts]\nRECT=20,40,150,140\n"
+                                      "P=60,64\nCLASS=8\n"
+                                      "[ROOM Low]\nRECT=40,120,70,190\nP=50,128\nCLASS=3\n"
+                                      "[TELEPORTERS]\n90,63=100,64=Edge\n90,64=10,10=Next\n"
+                                      "[MOONGATES]\n95,127=Gate\n"
+                                      "[LOCATION 1]\nPOINT=96,128\nDESCRIPTION=Low\n"
+                                      "[EOF]\n")
+                .c_str()));
+        ASSERT_TRUE(
+            g_World.LoadWorldScript(m_dir
+                                        .WriteFile("world.scp", "[WORLDITEM 1]\nSERIAL=040000001\nP=110,63\n"
+                                                                "[WORLDCHAR 2]\nSERIAL=02\nP=111,91\n[EOF]\n")
+                                        .c_str()));
     }
     void TearDown() override
     {
@@ -84,10 +86,10 @@ CClassIconList MapViewRendererTest::s_icons;
 TEST_F(MapViewRendererTest, EachDirtyPartIsPaintedAsTheWholeRepaintDrawsIt)
 {
     const QRegion parts[] = {
-        QRegion(0, 0, 300, 220),                                     // all of it
-        QRegion(292, 0, 8, 220),                                     // a strip at the right
-        QRegion(0, 212, 300, 8),                                     // one at the bottom
-        QRegion(3, 5, 37, 41) + QRegion(150, 61, 9, 100) + QRegion(60, 190, 200, 3), // off the blocks
+        QRegion(0, 0, 300, 220),                                                       // all of it
+        QRegion(292, 0, 8, 220),                                                       // a strip at the right
+        QRegion(0, 212, 300, 8),                                                       // one at the bottom
+        QRegion(3, 5, 37, 41) + QRegion(150, 61, 9, 100) + QRegion(60, 190, 200, 3),   // off the blocks
         QRegion(100, 100, 10, 10) + QRegion(112, 104, 10, 10) + QRegion(0, 0, 8, 220), // drawn together
     };
     for (int zoom : {32, 64, 48, 96}) {
