@@ -138,8 +138,8 @@ struct CBandIndex
     struct CEntry
     {
         CDisplayItem item;
-        const CLabelMask* mask;  // of a text
         const CMarkStamp* stamp; // of a small mark
+        uint32_t text;           // of a text: its mask in masks
     };
     static constexpr int kStampSide = 16; // the widest and highest mark stamped
 
@@ -337,6 +337,8 @@ public:
     // processor's cache while the items that touch it are drawn, each band's in list order, and
     // looks the masks of the texts up.
     void IndexBands(const CDisplayList& list, int textHeight, CBandIndex& index) const;
+    // The masks of the texts that show, in list order; it may run while the bands are sorted.
+    void FindMasks(const CDisplayList& list, int textHeight, CBandIndex& index) const;
     // Draws the bands, on the threads of the pool where the index allows: each band presents its
     // part of the map image part, when given, and draws its items. Every pixel sees the items over
     // it in list order, as a plain walk would paint them.
@@ -404,6 +406,15 @@ private:
         end = std::min(end, b);
     }
 
+    // The bands of kBandRows rows of the clip an item touches, first and last; none (first > last)
+    // off the clip.
+    std::pair<int, int> GetBands(const CDisplayItem& item, int textHeight) const
+    {
+        auto [first, last] = GetRows(item, textHeight);
+        if (last < m_top || first >= m_bottom || m_left >= m_right)
+            return {1, 0};
+        return {(std::max(first, m_top) - m_top) / kBandRows, (std::min(last, m_bottom - 1) - m_top) / kBandRows};
+    }
     // The device rows an item can touch, first and last.
     std::pair<int, int> GetRows(const CDisplayItem& item, int textHeight) const
     {
@@ -473,17 +484,8 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
     index.top = m_top;
     index.painterLines = false;
     index.start.assign(size_t(index.bands) + 1, 0);
-    index.masks.clear();
-    // The bands an item touches, first and last; none (first > last) off the clip.
-    auto bandsOf = [&](const CDisplayItem& item) {
-        auto [first, last] = GetRows(item, textHeight);
-        if (last < m_top || first >= m_bottom || index.bands == 0)
-            return std::pair<int, int>(1, 0);
-        return std::pair<int, int>((std::max(first, m_top) - m_top) / kBandRows,
-                                   (std::min(last, m_bottom - 1) - m_top) / kBandRows);
-    };
     for (const CDisplayItem& item : items) {
-        auto [first, last] = bandsOf(item);
+        auto [first, last] = GetBands(item, textHeight);
         if (first <= last && item.kind == DisplayItemKind::Mark && GetStamp(item, index) == nullptr &&
             !CanDraw(item.GetMarkLine()))
             index.painterLines = true;
@@ -491,20 +493,32 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
             index.painterLines = true;
         for (int band = first; band <= last; ++band)
             ++index.start[size_t(band) + 1];
-        if (first <= last && item.kind == DisplayItemKind::Text)
-            index.masks.push_back(&LabelMasks().GetMask(list.GetText(item)));
     }
     for (int band = 0; band < index.bands; ++band)
         index.start[size_t(band) + 1] += index.start[size_t(band)];
     index.entries.resize(index.start.back());
     index.fill.assign(index.start.begin(), index.start.end() - 1);
-    auto mask = index.masks.begin();
+    uint32_t texts = 0;
     for (const CDisplayItem& item : items) {
-        auto [first, last] = bandsOf(item);
-        const CLabelMask* text = first <= last && item.kind == DisplayItemKind::Text ? *mask++ : nullptr;
-        const CMarkStamp* stamp = first <= last && item.kind == DisplayItemKind::Mark ? GetStamp(item, index) : nullptr;
+        auto [first, last] = GetBands(item, textHeight);
+        if (first > last)
+            continue;
+        const uint32_t text = item.kind == DisplayItemKind::Text ? texts++ : 0;
+        const CMarkStamp* stamp = item.kind == DisplayItemKind::Mark ? GetStamp(item, index) : nullptr;
         for (int band = first; band <= last; ++band)
-            index.entries[index.fill[size_t(band)]++] = {item, text, stamp};
+            index.entries[index.fill[size_t(band)]++] = {item, stamp, text};
+    }
+}
+
+void CRasterPainter::FindMasks(const CDisplayList& list, int textHeight, CBandIndex& index) const
+{
+    index.masks.clear();
+    for (const CDisplayItem& item : list.GetItems()) {
+        if (item.kind != DisplayItemKind::Text)
+            continue;
+        auto [first, last] = GetBands(item, textHeight);
+        if (first <= last)
+            index.masks.push_back(&LabelMasks().GetMask(list.GetText(item)));
     }
 }
 
@@ -547,8 +561,11 @@ void CRasterPainter::PaintBand(const CBandWork& work, int band) const
     if (work.image != nullptr)
         raster.Terrain(*work.image);
     const CBandIndex& index = work.index;
-    for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k)
-        raster.PaintItem(index.entries[k].item, index.entries[k].mask, index.entries[k].stamp, work);
+    for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k) {
+        const CBandIndex::CEntry& entry = index.entries[k];
+        const bool text = entry.item.kind == DisplayItemKind::Text;
+        raster.PaintItem(entry.item, text ? index.masks[entry.text] : nullptr, entry.stamp, work);
+    }
 }
 
 void CRasterPainter::PaintBands(const CBandWork& work) const
@@ -642,20 +659,30 @@ void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& 
     if (fill != nullptr && list.GetItems().size() >= kIndexAside && raster.PaysForThreads()) {
         QThreadPool* pool = QThreadPool::globalInstance();
         QSemaphore ready;
-        std::unique_ptr<QRunnable> task(QRunnable::create([&]() {
-            raster.IndexBands(list, textHeight, index);
-            ready.release();
-        }));
-        task->setAutoDelete(false);
-        pool->start(task.get());
+        std::unique_ptr<QRunnable> tasks[] = {
+            std::unique_ptr<QRunnable>(QRunnable::create([&]() {
+                raster.IndexBands(list, textHeight, index);
+                ready.release();
+            })),
+            std::unique_ptr<QRunnable>(QRunnable::create([&]() {
+                raster.FindMasks(list, textHeight, index);
+                ready.release();
+            }))};
+        for (auto& task : tasks) {
+            task->setAutoDelete(false);
+            pool->start(task.get());
+        }
         image = (*fill)();
-        if (pool->tryTake(task.get())) // not started yet: done here
-            task->run();
-        ready.acquire();
+        for (auto& task : tasks) {
+            if (pool->tryTake(task.get())) // not started yet: done here
+                task->run();
+        }
+        ready.acquire(int(std::size(tasks)));
     } else {
         if (fill != nullptr)
             image = (*fill)();
         raster.IndexBands(list, textHeight, index);
+        raster.FindMasks(list, textHeight, index);
     }
     const CColorTable colors = GetColorTable();
     CPlainPainter plain(painter, icons);
