@@ -73,14 +73,12 @@ void CMapBlockArray::DestroyAll()
         element = nullptr;
     }
     // A block without statics holds nothing to free: its slot is simply taken back, unread, which
-    // spares most of the purge's memory traffic. Freeing the statics reads the block and writes
-    // into the statics' memory: both are asked for, for all the sector's blocks at once, before
-    // the first is freed, so their waits overlap.
+    // spares most of the purge's memory traffic. Freeing the statics reads the block (their
+    // memory is not touched): the blocks are asked for, all of the sector's at once, before the
+    // first is freed, so their waits overlap.
     const uint64_t withStatics = ~m_freeSlots & m_withStatics;
     for (uint64_t used = withStatics; used != 0; used &= used - 1)
         PrefetchToRead(SlotBlock(std::countr_zero(used)));
-    for (uint64_t used = withStatics; used != 0; used &= used - 1)
-        PrefetchToWrite(SlotBlock(std::countr_zero(used))->GetStaticsData());
     // Slots hold exactly CVornMapBlock objects: no need to look the destructor up.
     for (uint64_t used = withStatics; used != 0; used &= used - 1)
         SlotBlock(std::countr_zero(used))->CVornMapBlock::~CVornMapBlock();

@@ -1,5 +1,7 @@
 #include "clientdata/slabpool.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 
@@ -9,13 +11,19 @@
 #include <sys/mman.h>
 #endif
 
+// The slab's header, followed by its bitmap of freed slots (bit i of word i / 64: slot i is free
+// again). A free sets a bit here rather than writing into the slot, so freeing many slots touches
+// the few lines of their slabs' bitmaps, not the slots' own memory.
 struct CSlabPool::Slab
 {
     Slab* next;
     Slab* prev;
-    void* freeSlots; // freed slots, each holding the next one's address
-    size_t live;     // slots handed out
-    size_t carved;   // slots ever handed out from the fresh end
+    size_t live;   // slots handed out
+    size_t carved; // slots ever handed out from the fresh end
+    size_t freed;  // slots free again: set bits of the bitmap
+    size_t lowest; // no bitmap word before this one has a set bit
+
+    uint64_t* Bitmap() { return reinterpret_cast<uint64_t*>(this + 1); }
 };
 
 namespace {
@@ -58,9 +66,17 @@ void FreeAligned(void* memory, size_t size)
 } // namespace
 
 CSlabPool::CSlabPool(size_t slotSize, size_t alignment)
-    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize, alignment)),
-      m_firstSlot(RoundUp(sizeof(Slab), alignment)), m_slotsPerSlab((SLAB_BYTES - m_firstSlot) / m_slotSize)
+    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize, alignment))
 {
+    // The most slots whose bitmap, after the header, leaves room for them.
+    m_slotsPerSlab = (SLAB_BYTES - sizeof(Slab)) / m_slotSize;
+    for (;;) {
+        m_bitmapWords = (m_slotsPerSlab + 63) / 64;
+        m_firstSlot = RoundUp(sizeof(Slab) + m_bitmapWords * sizeof(uint64_t), alignment);
+        if (m_firstSlot + m_slotsPerSlab * m_slotSize <= SLAB_BYTES)
+            break;
+        --m_slotsPerSlab;
+    }
 }
 
 CSlabPool::~CSlabPool()
@@ -113,21 +129,27 @@ void* CSlabPool::Allocate()
                 throw std::bad_alloc();
             ++m_slabCount;
         }
-        *slab = Slab{nullptr, nullptr, nullptr, 0, 0};
+        *slab = Slab{nullptr, nullptr, 0, 0, 0, 0};
+        std::fill_n(slab->Bitmap(), m_bitmapWords, uint64_t(0));
         PushFront(slab);
     }
-    void* slot;
-    if (slab->freeSlots) {
-        slot = slab->freeSlots;
-        slab->freeSlots = *static_cast<void**>(slot);
+    size_t index;
+    if (slab->freed != 0) {
+        uint64_t* bitmap = slab->Bitmap();
+        size_t word = slab->lowest;
+        while (bitmap[word] == 0)
+            ++word;
+        slab->lowest = word;
+        index = word * 64 + size_t(std::countr_zero(bitmap[word]));
+        bitmap[word] &= bitmap[word] - 1;
+        --slab->freed;
     } else {
-        slot = reinterpret_cast<char*>(slab) + m_firstSlot + slab->carved * m_slotSize;
-        ++slab->carved;
+        index = slab->carved++;
     }
     ++slab->live;
-    if (slab->freeSlots == nullptr && slab->carved == m_slotsPerSlab)
+    if (slab->freed == 0 && slab->carved == m_slotsPerSlab)
         Unlink(slab); // full
-    return slot;
+    return reinterpret_cast<char*>(slab) + m_firstSlot + index * m_slotSize;
 }
 
 void CSlabPool::Free(void* slot)
@@ -135,9 +157,11 @@ void CSlabPool::Free(void* slot)
     if (slot == nullptr)
         return;
     Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(slot) & ~(SLAB_BYTES - 1));
-    bool wasFull = slab->freeSlots == nullptr && slab->carved == m_slotsPerSlab;
-    *static_cast<void**>(slot) = slab->freeSlots;
-    slab->freeSlots = slot;
+    bool wasFull = slab->freed == 0 && slab->carved == m_slotsPerSlab;
+    size_t index = (static_cast<char*>(slot) - reinterpret_cast<char*>(slab) - m_firstSlot) / m_slotSize;
+    slab->Bitmap()[index / 64] |= uint64_t(1) << (index % 64);
+    slab->lowest = std::min(slab->lowest, index / 64);
+    ++slab->freed;
     --slab->live;
     if (wasFull)
         PushFront(slab);

@@ -1,7 +1,7 @@
-// Equal-sized slots carved from large aligned slabs: a list pop or push per allocation instead of a
-// general heap allocation. A slab that empties is kept for later allocations until it has stayed
-// empty through a whole Trim period, so memory freed by one purge serves the loads until the next
-// and is given back by the purge after that.
+// Equal-sized slots carved from large aligned slabs: a few steps in the slab's own bookkeeping per
+// allocation instead of a general heap allocation. A slab that empties is kept for later
+// allocations until it has stayed empty through a whole Trim period, so memory freed by one purge
+// serves the loads until the next and is given back by the purge after that.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +33,9 @@ private:
     static void FreeList(Slab* list);
 
     size_t m_slotSize;
-    size_t m_firstSlot; // offset of the first slot in a slab, after its header
     size_t m_slotsPerSlab;
+    size_t m_bitmapWords;          // of a slab's bitmap of freed slots
+    size_t m_firstSlot;            // offset of the first slot in a slab, after its header and bitmap
     Slab* m_partial = nullptr;     // slabs with a free or uncarved slot, linked both ways
     Slab* m_emptyRecent = nullptr; // emptied since the last Trim, linked by `next`
     Slab* m_emptyOld = nullptr;    // empty since before the last Trim

@@ -64,7 +64,8 @@ public:
 
 private:
     // Load of block n straight from the mapped files, when they are mapped, the map is no UOP
-    // container and the block has no patch (known when `unpatched`, else looked up). False, with the block as before, when the block must
-    // be read the long way (a record the files do not hold, a file shortened meanwhile).
+    // container and the block has no patch (known when `unpatched`, else looked up). False, with
+    // the block as before, when the block must be read the long way (a record the files do not
+    // hold, a file shortened meanwhile).
     bool LoadMapped(int n, const CClientSource& source, bool unpatched);
 };

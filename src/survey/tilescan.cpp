@@ -44,8 +44,9 @@ inline void CollectFinds(const uint8_t* record, int count, CIdRange ids, int blo
 // for the first); PLAIN when the run may be read the short way. False when a stop came. Not
 // inlined, so that its loop has the registers to itself.
 template <bool PLAIN>
-[[gnu::noinline]] bool ScanColumnRun(CMapBlockRead& block, int first, int count, CIdRange ids, std::vector<CTileFind>* rowFinds,
-                   CScanCount& counted, int64_t total, CTileScanSink& sink, const std::atomic<bool>& stop)
+[[gnu::noinline]] bool ScanColumnRun(CMapBlockRead& block, int first, int count, CIdRange ids,
+                                     std::vector<CTileFind>* rowFinds, CScanCount& counted, int64_t total,
+                                     CTileScanSink& sink, const std::atomic<bool>& stop)
 {
     // Kept in registers for the loop, written back at its end.
     int blocksRead = counted.blocksRead;

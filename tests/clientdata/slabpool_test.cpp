@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -36,6 +38,40 @@ TEST(SlabPoolTest, SlotsAreDistinctAndEmptySlabsGoBackAfterAWholeTrimPeriod)
     pool.Trim();
     pool.Trim();
     EXPECT_EQ(pool.GetSlabCount(), 0);
+}
+
+// Freed slots are handed out again, never one that is still in use, through rounds of frees and
+// allocations in any order; the slots in use keep what was written into them.
+TEST(SlabPoolTest, FreedSlotsComeBackAndLiveOnesAreNeverHandedOut)
+{
+    for (size_t size : {16, 376, 24576}) {
+        CSlabPool pool(size);
+        std::mt19937 random{uint32_t(size)};
+        std::vector<std::pair<unsigned char*, unsigned char>> live;
+        std::set<void*> handedOut;
+        for (int round = 0; round < 40; ++round) {
+            for (int i = 0; i < 400; ++i) {
+                auto* slot = static_cast<unsigned char*>(pool.Allocate());
+                ASSERT_TRUE(handedOut.insert(slot).second) << size << " handed out twice";
+                unsigned char mark = static_cast<unsigned char>(random());
+                std::memset(slot, mark, size);
+                live.emplace_back(slot, mark);
+            }
+            std::shuffle(live.begin(), live.end(), random);
+            for (size_t i = 0; i < live.size() / 2; ++i) {
+                handedOut.erase(live.back().first);
+                pool.Free(live.back().first);
+                live.pop_back();
+            }
+            for (const auto& [slot, mark] : live)
+                ASSERT_TRUE(slot[0] == mark && slot[size - 1] == mark) << size << " round " << round;
+        }
+        for (const auto& entry : live)
+            pool.Free(entry.first);
+        pool.Trim();
+        pool.Trim();
+        EXPECT_EQ(pool.GetSlabCount(), 0) << size;
+    }
 }
 
 TEST(SlabPoolTest, SizeClassesHoldWhatWasAskedFor)
