@@ -2,7 +2,8 @@
 // read through the patch lookup, in the order of the scan, finds collected, names read once per
 // id), against the least work that gives the same finds: one plain pass over staidx0.mul and
 // statics0.mul in file order that keeps the records in the id range. The goal is for the search
-// of one id (34,206 finds); the search of every id (a million finds) is shown beside it.
+// of one id (34,206 finds); the search of every id (a million finds) is shown beside it, and the
+// dialog's whole run around the scan after them.
 #include "bench_util.h"
 #include "benchclient.h"
 
@@ -12,6 +13,7 @@
 #include "foundation/mapconst.h"
 #include "survey/tilenames.h"
 #include "survey/tilescan.h"
+#include "tools/tilesearchrun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -107,6 +109,18 @@ int main()
         std::printf("%s: %zu finds (floor %zu)\n", c.what, c.searchFinds, c.floorFinds);
         bench::PrintTime((std::string("floor, ") + c.what).c_str(), c.floor);
         bench::PrintTime((std::string("tile search, ") + c.what).c_str(), c.search);
+    }
+    // The dialog's whole run around the scan, for comparison: its own copy of the files opened, the
+    // scan on its thread, the finds handed over in batches sorted into the list's text order.
+    for (const CCase& c : cases) {
+        size_t runFinds = 0;
+        double run = bench::BestSeconds(c.low == c.high ? 3 : 1, [&] {
+            CTileSearchRun search(g_ClientFiles, CGRect(0, 0, MAP_SIZE_X, MAP_SIZE_Y), c.low, c.high);
+            search.Wait();
+            runFinds = search.Take().finds.size();
+        });
+        std::printf("dialog's run, %s: %zu finds\n", c.what, runFinds);
+        bench::PrintTime((std::string("dialog's run, ") + c.what).c_str(), run);
     }
     // Every id makes a million finds: that case weighs the collecting of finds; one id, the scan.
     std::printf("every id: ratio %.2f\n", cases[0].search / cases[0].floor);
