@@ -484,13 +484,9 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
     index.top = m_top;
     index.painterLines = false;
     index.start.assign(size_t(index.bands) + 1, 0);
+    index.stamps.resize(size_t(CBandIndex::kStampSide * CBandIndex::kStampSide * 8));
     for (const CDisplayItem& item : items) {
         auto [first, last] = GetBands(item, textHeight);
-        if (first <= last && item.kind == DisplayItemKind::Mark && GetStamp(item, index) == nullptr &&
-            !CanDraw(item.GetMarkLine()))
-            index.painterLines = true;
-        if (first <= last && item.kind == DisplayItemKind::Line && !CanDraw(item))
-            index.painterLines = true;
         for (int band = first; band <= last; ++band)
             ++index.start[size_t(band) + 1];
     }
@@ -505,6 +501,9 @@ void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandI
             continue;
         const uint32_t text = item.kind == DisplayItemKind::Text ? texts++ : 0;
         const CMarkStamp* stamp = item.kind == DisplayItemKind::Mark ? GetStamp(item, index) : nullptr;
+        if ((item.kind == DisplayItemKind::Mark && stamp == nullptr && !CanDraw(item.GetMarkLine())) ||
+            (item.kind == DisplayItemKind::Line && !CanDraw(item)))
+            index.painterLines = true;
         for (int band = first; band <= last; ++band)
             index.entries[index.fill[size_t(band)]++] = {item, stamp, text};
     }
@@ -528,7 +527,6 @@ const CMarkStamp* CRasterPainter::GetStamp(const CDisplayItem& mark, CBandIndex&
     const int width = mark.right - mark.left, height = mark.bottom - mark.top;
     if (width < 1 || height < 1 || width > side || height > side || mark.dir >= 8)
         return nullptr;
-    index.stamps.resize(size_t(side * side * 8));
     CMarkStamp& stamp = index.stamps[size_t(((width - 1) * side + height - 1) * 8 + mark.dir)];
     if (!stamp.made) {
         // Drawn at the corner of a scratch image one pixel larger, in 1 for the line and 2 for
