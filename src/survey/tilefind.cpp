@@ -1,6 +1,7 @@
 #include "survey/tilefind.h"
 
 #include <cstdio>
+#include <vector>
 
 std::string FormatStaticRow(int x, int y, int z, unsigned id, const char* name)
 {
@@ -12,7 +13,9 @@ std::string FormatStaticRow(int x, int y, int z, unsigned id, const char* name)
     return text;
 }
 
-uint32_t DecimalTextRank(int value)
+namespace {
+
+uint32_t ComputeDecimalTextRank(int value)
 {
     // Six places for the up to six characters of "-32768"; each holds 0 past the end of the text,
     // 1 for "-" and 2 to 11 for the digits, so a text that ends first sorts first, as it does
@@ -34,6 +37,21 @@ uint32_t DecimalTextRank(int value)
     for (int place = 0; place < 6; ++place)
         rank = rank * 13 + (place < length ? codes[place] : 0);
     return rank;
+}
+
+} // namespace
+
+uint32_t DecimalTextRank(int value)
+{
+    // Sorting finds makes the keys of every comparison: the ranks of all 16-bit values are made
+    // once, on the first call.
+    static const std::vector<uint32_t> ranks = [] {
+        std::vector<uint32_t> table(0x10000);
+        for (int v = -0x8000; v < 0x8000; ++v)
+            table[size_t(v + 0x8000)] = ComputeDecimalTextRank(v);
+        return table;
+    }();
+    return value >= -0x8000 && value < 0x8000 ? ranks[size_t(value + 0x8000)] : ComputeDecimalTextRank(value);
 }
 
 CTileFindKey MakeTileFindKey(const CTileFind& find)
