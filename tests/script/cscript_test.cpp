@@ -238,7 +238,9 @@ TEST(ScriptReader, TheLastLineAsReadOutlivesTheClose)
     CTempDir dir;
     CScript script;
     ASSERT_TRUE(script.Open(dir.WriteFile("t.scp", "[A]\nK=1\n[EOF]  // done\nafter\n").c_str()));
+#ifndef _WIN32 // Windows reads the file through the system's read call: there is no mapping
     ASSERT_NE(script.GetMappedData(), nullptr);
+#endif
     script.SetKeepComments(true);
     ASSERT_TRUE(script.SeekNextSection());
     ASSERT_TRUE(script.ReadKeyParse());
