@@ -34,9 +34,11 @@ size_t RoundUp(size_t value, size_t alignment)
 }
 
 // Slabs come straight from the system, so a slab given back leaves the process at once.
-void* AllocateAligned(size_t size)
+// `prefault`: the slab's pages are made at once, in one call rather than by a fault each.
+void* AllocateAligned(size_t size, bool prefault)
 {
 #ifdef _WIN32
+    (void)prefault;
     return _aligned_malloc(size, size);
 #else
     // Twice the size, then the parts before and after the aligned slab are unmapped.
@@ -49,6 +51,13 @@ void* AllocateAligned(size_t size)
         munmap(mapped, aligned - start);
     if (aligned + size < start + 2 * size)
         munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - (aligned + size));
+#ifdef MADV_POPULATE_WRITE
+    // A kernel without the call faults the pages in as they are touched.
+    if (prefault)
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_POPULATE_WRITE);
+#else
+    (void)prefault;
+#endif
     return reinterpret_cast<void*>(aligned);
 #endif
 }
@@ -124,7 +133,10 @@ void* CSlabPool::Allocate()
         if (slab) {
             kept = slab->next;
         } else {
-            slab = static_cast<Slab*>(AllocateAligned(SLAB_BYTES));
+            // A pool that needs a further slab is being filled by a load, which fills the new one
+            // from its start to its end too; a pool's first slab is made page by page, so that
+            // a small world keeps only the pages it uses.
+            slab = static_cast<Slab*>(AllocateAligned(SLAB_BYTES, m_slabCount > 0));
             if (slab == nullptr)
                 throw std::bad_alloc();
             ++m_slabCount;
