@@ -44,7 +44,18 @@ CProblemsDock::CProblemsDock(QMainWindow& frame, CEditorHost& host, CWorldModel&
     m_pList->setSortingEnabled(true);
     m_pList->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Kind"), QStringLiteral("Place"),
                               QStringLiteral("Message"), QStringLiteral("Record"), QStringLiteral("Line")});
-    m_pList->header()->setSectionResizeMode(QHeaderView::Interactive);
+    // Every column wide enough for what it usually holds; the message takes the rest of the width.
+    QHeaderView* header = m_pList->header();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    const char* const samples[] = {"warning", "teleport-duplicate-source", "6143,4095,-128,3", nullptr,
+                                   "LOCATION Brightwater Bridge", "100000"};
+    for (int column = 0; column < 6; ++column) {
+        if (samples[column] != nullptr)
+            header->resizeSection(column, m_pList->fontMetrics().horizontalAdvance(QLatin1String(samples[column])) +
+                                              3 * m_pList->fontMetrics().averageCharWidth());
+    }
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
     m_pList->sortByColumn(-1, Qt::AscendingOrder); // in the order found until a header is clicked
     setWidget(m_pList);
     connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { GoTo(item); });
