@@ -196,4 +196,34 @@ inline int ReportLineScan(const std::string& path)
     return 0;
 }
 
+// The best of `runs` rounds of a script load against its line scan floor, each in a fresh process
+// of its own and taking turns, so that both meet the machine in the same state: the child answers
+// "floor PATH" with ReportLineScan and "load PATH" with the first load, the clear and the load
+// again, then `loadValues - 3` more numbers of its own (those of the last run are kept).
+struct LoadRounds
+{
+    bool ok = false;
+    double floor = 1e30, first = 1e30, clear = 1e30, again = 1e30, exitSeconds = 1e30, peakMiB = 0;
+    ChildRun last;
+};
+
+inline LoadRounds RunLoadRounds(int runs, const std::string& path, size_t loadValues)
+{
+    LoadRounds rounds;
+    for (int run = 0; run < runs; ++run) {
+        ChildRun scan = RunSelf({"floor", path});
+        rounds.last = RunSelf({"load", path});
+        if (!scan.ok || !rounds.last.ok || rounds.last.values.size() != loadValues)
+            return rounds;
+        rounds.floor = std::min(rounds.floor, scan.values[0]);
+        rounds.first = std::min(rounds.first, rounds.last.values[0]);
+        rounds.clear = std::min(rounds.clear, rounds.last.values[1]);
+        rounds.again = std::min(rounds.again, rounds.last.values[2]);
+        rounds.exitSeconds = std::min(rounds.exitSeconds, rounds.last.exitSeconds);
+        rounds.peakMiB = std::max(rounds.peakMiB, rounds.last.peakMiB);
+    }
+    rounds.ok = true;
+    return rounds;
+}
+
 } // namespace bench

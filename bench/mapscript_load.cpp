@@ -44,32 +44,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no map script at %s (run talmormap-tool demo --big DIR first)\n", path.c_str());
         return 1;
     }
-    // Floor and load take turns, so that both meet the machine in the same state; the best counts.
-    double floor = 1e30, first = 1e30, clear = 1e30, again = 1e30, exitTime = 1e30, peak = 0;
-    bench::ChildRun last;
-    for (int run = 0; run < RUNS; ++run) {
-        bench::ChildRun scan = bench::RunSelf({"floor", path});
-        last = bench::RunSelf({"load", path});
-        if (!scan.ok || !last.ok || last.values.size() != 6) {
-            std::fprintf(stderr, "mapscript_load: a run failed\n");
-            return 1;
-        }
-        floor = std::min(floor, scan.values[0]);
-        first = std::min(first, last.values[0]);
-        clear = std::min(clear, last.values[1]);
-        again = std::min(again, last.values[2]);
-        exitTime = std::min(exitTime, last.exitSeconds);
-        peak = std::max(peak, last.peakMiB);
+    bench::LoadRounds rounds = bench::RunLoadRounds(RUNS, path, 6);
+    if (!rounds.ok) {
+        std::fprintf(stderr, "mapscript_load: a run failed\n");
+        return 1;
     }
+    const bench::ChildRun& last = rounds.last;
     std::printf("map script: %.1f MB, %.0f regions, %.0f teleporters, %.0f lines logged\n",
                 std::filesystem::file_size(path) / (1024.0 * 1024.0), last.values[3], last.values[4],
                 last.values[5]);
-    bench::PrintTime("floor: mapped, memchr line scan, lines copied", floor);
-    bench::PrintTime("LoadMapScript, first in a fresh process", first);
-    bench::PrintTime("ClearMapScript", clear);
-    bench::PrintTime("LoadMapScript again", again);
-    bench::PrintTime("exit of the process holding the script", exitTime);
-    std::printf("%-44s %10.1f MiB\n", "peak memory", peak);
-    bench::PrintRatio("mapscript_load", first / floor, 3);
+    bench::PrintTime("floor: mapped, memchr line scan, lines copied", rounds.floor);
+    bench::PrintTime("LoadMapScript, first in a fresh process", rounds.first);
+    bench::PrintTime("ClearMapScript", rounds.clear);
+    bench::PrintTime("LoadMapScript again", rounds.again);
+    bench::PrintTime("exit of the process holding the script", rounds.exitSeconds);
+    std::printf("%-44s %10.1f MiB\n", "peak memory", rounds.peakMiB);
+    bench::PrintRatio("mapscript_load", rounds.first / rounds.floor, 3);
     return 0;
 }

@@ -68,39 +68,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
-    double floor = 1e30, first = 1e30, clear = 1e30, again = 1e30, exitTime = 1e30, peak = 0;
-    bench::ChildRun last;
-    bool ok = true;
-    for (int run = 0; run < RUNS && ok; ++run) {
-        bench::ChildRun scan = bench::RunSelf({"floor", path});
-        last = bench::RunSelf({"load", path});
-        ok = scan.ok && last.ok && last.values.size() == 5;
-        if (!ok)
-            break;
-        floor = std::min(floor, scan.values[0]);
-        first = std::min(first, last.values[0]);
-        clear = std::min(clear, last.values[1]);
-        again = std::min(again, last.values[2]);
-        exitTime = std::min(exitTime, last.exitSeconds);
-        peak = std::max(peak, last.peakMiB);
-    }
+    bench::LoadRounds rounds = bench::RunLoadRounds(RUNS, path, 5);
     std::uintmax_t bytes = std::filesystem::file_size(path);
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
-    if (!ok) {
+    if (!rounds.ok) {
         std::fprintf(stderr, "worldscript_load: a run failed\n");
         return 1;
     }
     std::printf("world script: %.1f MB, %.0f items, %.0f characters\n", bytes / (1024.0 * 1024.0),
-                last.values[3], last.values[4]);
-    bench::PrintTime("floor: mapped, memchr line scan, lines copied", floor);
-    bench::PrintTime("LoadWorldScript into an empty model", first);
-    bench::PrintTime("ClearWorldObjects", clear);
-    bench::PrintTime("LoadWorldScript again", again);
-    bench::PrintTime("exit of the process holding the objects", exitTime);
-    std::printf("%-44s %10.1f MiB\n", "peak memory", peak);
-    bench::PrintRatio("worldscript_clear", clear / first, 1.2);
-    bench::PrintRatio("worldscript_reload", again / first, 1.2);
-    bench::PrintRatio("worldscript_load", first / floor, 3);
+                rounds.last.values[3], rounds.last.values[4]);
+    bench::PrintTime("floor: mapped, memchr line scan, lines copied", rounds.floor);
+    bench::PrintTime("LoadWorldScript into an empty model", rounds.first);
+    bench::PrintTime("ClearWorldObjects", rounds.clear);
+    bench::PrintTime("LoadWorldScript again", rounds.again);
+    bench::PrintTime("exit of the process holding the objects", rounds.exitSeconds);
+    std::printf("%-44s %10.1f MiB\n", "peak memory", rounds.peakMiB);
+    bench::PrintRatio("worldscript_clear", rounds.clear / rounds.first, 1.2);
+    bench::PrintRatio("worldscript_reload", rounds.again / rounds.first, 1.2);
+    bench::PrintRatio("worldscript_load", rounds.first / rounds.floor, 3);
     return 0;
 }
