@@ -179,7 +179,9 @@ void CMapScriptWriter::WriteLineAsRead(std::string_view text, std::string_view c
 CGString CMapScriptWriter::CleanText(std::string_view text)
 {
     // A line break would end the line, "//" would start a comment, and white space at the ends
-    // would be read away.
+    // would be read away. Most text is clean already and is taken as it is.
+    if (IsClean(text))
+        return CGString(text);
     std::string clean;
     clean.reserve(text.size());
     for (char ch : text) {

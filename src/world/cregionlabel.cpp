@@ -38,9 +38,7 @@ void CRegionLabel::ReleaseGroup()
 
 void CRegionLabel::SetGroup(const char* name)
 {
-    // A script's group names are clean already: most regions are spared the cleaning.
-    std::string_view text = name ? name : "";
-    CGString clean = CMapScriptWriter::IsClean(text) ? CGString(text) : CMapScriptWriter::CleanText(text);
+    CGString clean = CMapScriptWriter::CleanText(name ? name : "");
     if (clean.IsEmpty()) {
         ReleaseGroup();
         return;
