@@ -96,34 +96,37 @@ CMapChecker::CMapChecker(const CWorldModel& world, bool useClientFiles)
 {
 }
 
-CProblem CMapChecker::Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
-                           const CRegionLabel& region) const
+namespace {
+
+CProblem NewProblem(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
+                    std::string section, int line, ProblemSubject subject, const void* object)
 {
     CProblem problem;
     problem.severity = severity;
     problem.kind = kind;
     problem.where = where;
     problem.message = std::move(message);
-    problem.section = SectionOf(region);
-    problem.line = LineOf(region);
-    problem.subject = ProblemSubject::Region;
-    problem.object = &region;
+    problem.section = std::move(section);
+    problem.line = line;
+    problem.subject = subject;
+    problem.object = object;
     return problem;
+}
+
+} // namespace
+
+CProblem CMapChecker::Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
+                           const CRegionLabel& region) const
+{
+    return NewProblem(severity, kind, where, std::move(message), SectionOf(region), LineOf(region),
+                      ProblemSubject::Region, &region);
 }
 
 CProblem CMapChecker::Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
                            const CTeleport& teleport) const
 {
-    CProblem problem;
-    problem.severity = severity;
-    problem.kind = kind;
-    problem.where = where;
-    problem.message = std::move(message);
-    problem.section = "TELEPORTERS";
-    problem.line = m_world.GetReadLineNumber(teleport);
-    problem.subject = ProblemSubject::Teleport;
-    problem.object = &teleport;
-    return problem;
+    return NewProblem(severity, kind, where, std::move(message), "TELEPORTERS", m_world.GetReadLineNumber(teleport),
+                      ProblemSubject::Teleport, &teleport);
 }
 
 void CMapChecker::IndexRegion(const CRegionLabel& region)
@@ -465,15 +468,8 @@ void CMapChecker::CheckRefusedTeleportLines(std::vector<CProblem>& out) const
 void CMapChecker::CheckMoonGate(const CMoonGate& gate, std::vector<CProblem>& out) const
 {
     auto make = [&](ProblemSeverity severity, const char* kind, std::string message) {
-        CProblem problem;
-        problem.severity = severity;
-        problem.kind = kind;
-        problem.where = gate.GetPoint();
-        problem.message = std::move(message);
-        problem.section = "MOONGATES";
-        problem.subject = ProblemSubject::MoonGate;
-        problem.object = &gate;
-        out.push_back(std::move(problem));
+        out.push_back(NewProblem(severity, kind, gate.GetPoint(), std::move(message), "MOONGATES", -1,
+                                 ProblemSubject::MoonGate, &gate));
     };
     if (!gate.GetPoint().IsValid())
         make(ProblemSeverity::Error, "moongate-off-map", "moongate " + Quoted(gate.GetName()) + " is off the map");
@@ -490,16 +486,9 @@ void CMapChecker::CheckMoonGate(const CMoonGate& gate, std::vector<CProblem>& ou
 void CMapChecker::CheckLocation(const CLocationLabel& location, std::vector<CProblem>& out) const
 {
     auto make = [&](ProblemSeverity severity, const char* kind, std::string message) {
-        CProblem problem;
-        problem.severity = severity;
-        problem.kind = kind;
-        problem.where = location.GetPoint();
-        problem.message = std::move(message);
-        problem.section = std::string("LOCATION ") + location.GetDescription();
-        problem.line = location.GetReadLineNumber();
-        problem.subject = ProblemSubject::Location;
-        problem.object = &location;
-        out.push_back(std::move(problem));
+        out.push_back(NewProblem(severity, kind, location.GetPoint(), std::move(message),
+                                 std::string("LOCATION ") + location.GetDescription().GetPtr(),
+                                 location.GetReadLineNumber(), ProblemSubject::Location, &location));
     };
     if (!location.GetPoint().IsValid())
         make(ProblemSeverity::Error, "location-off-map", "location is off the map");
