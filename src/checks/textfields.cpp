@@ -1,5 +1,7 @@
 #include "checks/textfields.h"
 
+#include "foundation/westerncodepage.h"
+
 #include <cstdio>
 
 std::string CsvField(const std::string& text)
@@ -15,7 +17,7 @@ std::string CsvField(const std::string& text)
 std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (unsigned char c : WesternToUtf8(text)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -23,11 +25,8 @@ std::string JsonString(const std::string& text)
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
         } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            out += static_cast<char>(c);
         }
     }
     return out + "\"";
