@@ -1,6 +1,7 @@
 #include "app/problemsdock.h"
 
 #include "editors/editorhost.h"
+#include "paint/coretext.h"
 #include "world/clocationlabel.h"
 #include "world/cmoongate.h"
 #include "world/cregionlabel.h"
@@ -131,8 +132,7 @@ QTreeWidgetItem* CProblemsDock::AddRow(const CProblem& problem)
 {
     auto* item = new QTreeWidgetItem(
         m_pList, {QString::fromLatin1(problem.GetSeverityText()), QString::fromLatin1(problem.kind),
-                  PlaceText(problem.where), QString::fromLatin1(problem.message.c_str()),
-                  QString::fromLatin1(problem.section.c_str()),
+                  PlaceText(problem.where), ToQString(problem.message), ToQString(problem.section),
                   problem.line > 0 ? QString::number(problem.line) : QString()});
     item->setData(0, ROLE_SUBJECT, int(problem.subject));
     item->setData(0, ROLE_OBJECT, QVariant::fromValue(quintptr(problem.object)));

@@ -19,7 +19,7 @@ namespace {
 const char* const kMap = "[AREA Town]\nRECT=100,100,200,180\nP=150,140,0\nDEFNAME=a_town\n"
                          "[AREA Farm]\nRECT=400,400,500,500\nP=450,450,0\nDEFNAME=a_farm\n"
                          "[TELEPORTERS]\n1300,1300,0=1400,1400,0=Door\n1400,1400,0=1300,1300,0=Back\n"
-                         "[MOONGATES]\n600,600,0=Gate\n700,700,0=Gate\n[EOF]\n";
+                         "[MOONGATES]\n600,600,0=Gate \x80\n700,700,0=Gate \x80\n[EOF]\n";
 
 class ProblemsDockTest : public AppTest
 {
@@ -68,6 +68,10 @@ TEST_F(ProblemsDockTest, IsFilledAfterALoadAndOpensFromTheViewMenuWithACheckMark
 {
     EXPECT_EQ(Kinds(), QStringList({"moongate-name-duplicate", "moongate-name-duplicate", "teleport-loop"}));
     EXPECT_EQ(m_dock->GetCountText(), "Problems: 3 (1 errors)");
+    // Script text shows in the Western code page, as everywhere in the program.
+    ASSERT_NE(Row("moongate-name-duplicate"), nullptr);
+    EXPECT_TRUE(Row("moongate-name-duplicate")->text(3).contains(QString::fromUtf8("Gate \xe2\x82\xac")))
+        << Row("moongate-name-duplicate")->text(3).toStdString();
     EXPECT_TRUE(m_dock->isHidden());
     QAction* action = m_frame->GetAction(Cmd::Problems);
     ASSERT_NE(action, nullptr);
