@@ -2,6 +2,7 @@
 
 #include "paint/coretext.h"
 #include "clientdata/clientfiles.h"
+#include "foundation/scriptcodepage.h"
 #include "world/mapsettings.h"
 
 #include <QApplication>
@@ -123,6 +124,9 @@ void LoadSettings()
     s.ClientLink = ReadBool(store, "ClientLink", true);
 
     g_ClientFiles.m_sInstallDir = ReadInstall(store).c_str();
+    // Typed in by hand like "Install"; any number but the code pages known is the Western one.
+    if (!SetScriptCodePage(ReadInt(store, "CodePage", 1252)))
+        SetScriptCodePage(1252);
 }
 
 void SaveSettings()

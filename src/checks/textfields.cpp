@@ -1,6 +1,6 @@
 #include "checks/textfields.h"
 
-#include "foundation/westerncodepage.h"
+#include "foundation/scriptcodepage.h"
 
 #include <cstdio>
 
@@ -17,7 +17,7 @@ std::string CsvField(const std::string& text)
 std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (unsigned char c : WesternToUtf8(text)) {
+    for (unsigned char c : ScriptToUtf8(text)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);

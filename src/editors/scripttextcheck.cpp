@@ -1,6 +1,7 @@
 #include "editors/scripttextcheck.h"
 
 #include "foundation/cgstring.h"
+#include "foundation/scriptcodepage.h"
 #include "foundation/textutil.h"
 #include "paint/coretext.h"
 #include "world/cmapscriptwriter.h"
@@ -34,9 +35,8 @@ QString CheckCharacters(const QString& text, std::string& core)
     if (ToQString(core) != text) {
         for (const QChar ch : text) {
             if (ToQString(FromQString(QString(ch))) != QString(ch))
-                return Tr("'%1' cannot be saved: the map script holds Western (Windows-1252) "
-                          "letters only.")
-                    .arg(ch);
+                return Tr("'%1' cannot be saved: the map script holds %2 letters only.")
+                    .arg(ch, QString::fromLatin1(GetScriptCodePageName()));
         }
     }
     if (text.contains(QLatin1String("//")))

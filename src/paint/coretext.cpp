@@ -1,6 +1,6 @@
 #include "paint/coretext.h"
 
-#include "foundation/westerncodepage.h"
+#include "foundation/scriptcodepage.h"
 
 #include <QFile>
 
@@ -9,7 +9,7 @@ QString ToQString(std::string_view text)
     QString result;
     result.reserve(static_cast<qsizetype>(text.size()));
     for (const char ch : text)
-        result.append(QChar(WesternToUnicode(static_cast<unsigned char>(ch))));
+        result.append(QChar(ScriptToUnicode(static_cast<unsigned char>(ch))));
     return result;
 }
 
@@ -18,7 +18,7 @@ std::string FromQString(const QString& text)
     std::string result;
     result.reserve(static_cast<size_t>(text.size()));
     for (const QChar ch : text) {
-        const int byte = UnicodeToWestern(ch.unicode());
+        const int byte = UnicodeToScript(ch.unicode());
         result.push_back(byte < 0 ? '?' : static_cast<char>(byte)); // '?': no 8-bit form
     }
     return result;

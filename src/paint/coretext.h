@@ -1,5 +1,5 @@
-// Conversion between the core's 8-bit text (Windows-1252) and QString, so that names with accented
-// letters show and save unchanged.
+// Conversion between the core's 8-bit text (in the scripts' code page, Windows-1252 unless the
+// settings name another) and QString, so that names with accented letters show and save unchanged.
 #pragma once
 
 #include <QString>

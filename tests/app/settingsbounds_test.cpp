@@ -1,6 +1,8 @@
 // Settings a user typed or a broken run left behind: read as sane values, never trusted as stored.
 #include "app/settingsstore.h"
 #include "clientdata/clientfiles.h"
+#include "foundation/scriptcodepage.h"
+#include "paint/coretext.h"
 #include "settingssandbox.h"
 #include "world/mapsettings.h"
 
@@ -66,6 +68,33 @@ TEST(SettingsBounds, InstallIsOneTextWhateverItHolds)
     CSettingsSandbox::Store("Install", QStringLiteral("/games/quoted, one"));
     LoadSettings();
     EXPECT_STREQ(g_ClientFiles.m_sInstallDir, "/games/quoted, one");
+}
+
+TEST(SettingsBounds, CodePageNamesHowScriptTextShowsAndAnUnknownOneIsWestern)
+{
+    struct Case
+    {
+        QVariant stored;
+        int codePage;
+    };
+    const Case cases[] = {{852, 852}, {1250, 1250}, {1252, 1252}, {437, 1252}, {"dos", 1252}, {QVariant(), 1252}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        SetScriptCodePage(1250); // what an earlier start left must not stay
+        CSettingsSandbox sandbox;
+        if (c.stored.isValid())
+            CSettingsSandbox::Store("CodePage", c.stored);
+        LoadSettings();
+        EXPECT_EQ(GetScriptCodePage(), c.codePage);
+    }
+    CSettingsSandbox sandbox;
+    CSettingsSandbox::Store("CodePage", 852);
+    LoadSettings();
+    // A region name of a DOS script shows and is typed back in its own letters.
+    const QString name = QString::fromUtf8("Krak\xc3\xb3w \xc5\x81\xc3\xb3\x64\xc5\xba");
+    EXPECT_EQ(ToQString("Krak\xa2w \x9d\xa2\x64\xab"), name);
+    EXPECT_EQ(FromQString(name), "Krak\xa2w \x9d\xa2\x64\xab");
+    SetScriptCodePage(1252);
 }
 
 } // namespace

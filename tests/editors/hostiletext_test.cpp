@@ -4,6 +4,7 @@
 #include "document/regionproperties.h"
 #include "editors/editorworld.h"
 #include "editors/regiontreewidget.h"
+#include "foundation/scriptcodepage.h"
 #include "paint/coretext.h"
 
 #include <QComboBox>
@@ -171,6 +172,21 @@ TEST_F(HostileText, RefusalsAreShownBesideTheField)
         EXPECT_NE(text, m_regionDialog.palette().color(QPalette::WindowText));
         m_regionDialog.hide();
     }
+}
+
+TEST_F(HostileText, LettersAreThoseOfTheScriptsCodePage)
+{
+    ASSERT_TRUE(SetScriptCodePage(852));
+    ASSERT_TRUE(LoadMap(kEditorWorld));
+    OkInRegionDialog(Dlg::kGroupId, QString::fromUtf8("\xe2\x82\xac")); // the euro sign is no DOS letter
+    EXPECT_TRUE(m_regionDialog.isVisible());
+    EXPECT_TRUE(Reason(m_regionDialog, Dlg::kGroupId).contains(QLatin1String("Central European (DOS 852)")))
+        << Reason(m_regionDialog, Dlg::kGroupId).toStdString();
+    m_regionDialog.hide();
+    OkInRegionDialog(Dlg::kGroupId, QString::fromUtf8("\xc5\x81\xc3\xb3\x64\xc5\xba")); // Lodz
+    ASSERT_NE(Town()->GetGroup(), nullptr);
+    EXPECT_EQ(Town()->GetGroup()->GetName().Str(), "\x9d\xa2\x64\xab") << "saved in the DOS letters";
+    SetScriptCodePage(1252);
 }
 
 } // namespace
