@@ -6,8 +6,9 @@ namespace {
 
 constexpr int TEMP_STRING_COUNT = 8;
 
-char g_tempStrings[TEMP_STRING_COUNT][TEMP_STRING_SIZE];
-int g_tempStringIndex = 0;
+// Each thread has its own: a save composes its records on several threads.
+thread_local char g_tempStrings[TEMP_STRING_COUNT][TEMP_STRING_SIZE];
+thread_local int g_tempStringIndex = 0;
 
 bool IsSeparator(unsigned char ch, const char* separators)
 {

@@ -11,7 +11,7 @@ inline constexpr int TEMP_STRING_SIZE = 4096;
 // Longest path MakeFilePath produces (characters, without the NUL).
 inline constexpr int MAX_FILE_PATH = 259;
 
-// The next of 8 process-wide buffers of TEMP_STRING_SIZE bytes. A buffer stays valid until 8 more
+// The next of the calling thread's 8 buffers of TEMP_STRING_SIZE bytes. A buffer stays valid until 8 more
 // calls have been made, so callers format into it at once and use the text soon.
 char* GetTempString();
 

@@ -12,6 +12,9 @@ namespace {
 // Blocks large enough that a write costs little against its copy, small enough that the first
 // block is written while most of a large script is still to be composed.
 constexpr size_t BUFFER_SIZE = 1 << 18;
+// The first room of a writer composing into memory: about what a part of a script composed apart
+// from the rest takes.
+constexpr size_t MEMORY_SIZE = 1 << 17;
 
 // Copies the bytes of a line part in fixed-size moves: a save copies some 300,000 short pieces,
 // for which a call of memcpy or a string instruction costs more than the copy.
@@ -67,7 +70,12 @@ bool IsPlainHeaderArgs(std::string_view args)
 
 } // namespace
 
-CMapScriptWriter::CMapScriptWriter(CSaveFile& file) : m_file(file), m_buffer(BUFFER_SIZE) {}
+CMapScriptWriter::CMapScriptWriter(CSaveFile& file)
+    : m_file(std::make_unique<CBackgroundWriter>(file)), m_buffer(BUFFER_SIZE)
+{
+}
+
+CMapScriptWriter::CMapScriptWriter() : m_buffer(MEMORY_SIZE) {}
 
 CMapScriptWriter::~CMapScriptWriter() = default;
 
@@ -86,13 +94,19 @@ void CMapScriptWriter::Put(const char* text, size_t length)
 
 void CMapScriptWriter::WriteBlock()
 {
-    m_file.Write(m_buffer, m_used);
+    if (m_file == nullptr) {
+        m_buffer.resize(m_buffer.size() * 2);
+        return;
+    }
+    m_file->Write(m_buffer, m_used);
     m_used = 0;
 }
 
 bool CMapScriptWriter::Flush()
 {
-    bool written = m_file.Finish(m_buffer, m_used);
+    if (m_file == nullptr)
+        return true;
+    bool written = m_file->Finish(m_buffer, m_used);
     m_used = 0;
     return written;
 }

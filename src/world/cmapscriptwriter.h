@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     static constexpr int MAX_HEADER = MAX_LINE - 2;
 
     explicit CMapScriptWriter(CSaveFile& file);
+    // Composes into memory, for a part of a script composed apart from the rest (GetComposed).
+    CMapScriptWriter();
     ~CMapScriptWriter();
     CMapScriptWriter(const CMapScriptWriter&) = delete;
     CMapScriptWriter& operator=(const CMapScriptWriter&) = delete;
@@ -69,6 +72,8 @@ public:
 
     // Writes what is buffered and waits for every write; false when any write has failed.
     bool Flush();
+    // What a writer composing into memory holds.
+    std::string_view GetComposed() const { return std::string_view(m_buffer.data(), m_used); }
 
     // The text forms of points and rectangles, appended at `out` without a NUL; answer the end.
     // They give the same text as FormatText, without the formatting machinery (saves write
@@ -83,7 +88,7 @@ public:
     static bool ReadBackHeader(const char* text, size_t length, CGString& name, CGString& args);
 
 private:
-    // Hands the full buffer over to be written and starts an empty one.
+    // Hands the full buffer over to be written and starts an empty one; in memory, makes it larger.
     void WriteBlock();
     // Room for one whole line in the buffer; answers where it starts.
     char* BeginLine();
@@ -96,7 +101,7 @@ private:
     void WriteOddHeader(std::string_view name, std::string_view args);
     static bool HeaderReadsBack(const CGString& text, const CGString& name, const CGString& args);
 
-    CBackgroundWriter m_file;
+    std::unique_ptr<CBackgroundWriter> m_file; // none when composing into memory
     std::vector<char> m_buffer;
     size_t m_used = 0;
     std::string_view m_comment; // attached to the next line

@@ -196,13 +196,14 @@ void CRecordText::WriteAsRead(CMapScriptWriter& writer) const
     }
 }
 
-void CRecordText::WriteLines(CMapScriptWriter& writer, const CParts& parts) const
+void CRecordText::WriteLines(CMapScriptWriter& writer, const CParts& parts, int from, int to) const
 {
     int trigger = m_iTrigger >= 0 ? m_iTrigger : GetLineCount();
-    for (int i = 0; i <= GetLineCount(); ++i) {
-        if (i == trigger)
+    for (int i = from; i <= to; ++i) {
+        // New parts at the end of a piece go with the piece that begins there, if any.
+        if (i == trigger && (i < to || to == GetLineCount()))
             parts.WriteNewParts(*this, writer);
-        if (i == GetLineCount())
+        if (i == to)
             break;
         const CLine& line = m_Lines[static_cast<size_t>(i)];
         writer.WriteComments(GetComments(line));

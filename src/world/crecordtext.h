@@ -95,13 +95,24 @@ public:
     template <class HeaderWriter>
     void Write(CMapScriptWriter& writer, const CParts& parts, HeaderWriter&& writeHeader) const
     {
-        WriteHeadComments(writer);
-        CLine header{m_iHeader, m_iHeader, m_iHeaderComment, m_iHeaderEnd, PART_HEADER, m_iHeaderLine};
-        if (parts.IsAsRead(*this, header))
-            WriteAsRead(writer, header);
-        else
-            writeHeader(writer, GetComment(header));
-        WriteLines(writer, parts);
+        WritePiece(writer, parts, writeHeader, 0, GetLineCount());
+    }
+    // Writes lines `from` to `to` - 1 as Write does, so that a long record can be written in
+    // pieces one after another: the header goes with the piece from line 0, the parts that have
+    // no line where they belong.
+    template <class HeaderWriter>
+    void WritePiece(CMapScriptWriter& writer, const CParts& parts, HeaderWriter&& writeHeader, int from,
+                    int to) const
+    {
+        if (from == 0) {
+            WriteHeadComments(writer);
+            CLine header{m_iHeader, m_iHeader, m_iHeaderComment, m_iHeaderEnd, PART_HEADER, m_iHeaderLine};
+            if (parts.IsAsRead(*this, header))
+                WriteAsRead(writer, header);
+            else
+                writeHeader(writer, GetComment(header));
+        }
+        WriteLines(writer, parts, from, to);
     }
     // Writes the record as it was read.
     void WriteAsRead(CMapScriptWriter& writer) const;
@@ -183,7 +194,7 @@ private:
     }
     void WriteHeadComments(CMapScriptWriter& writer) const;
     void WriteAsRead(CMapScriptWriter& writer, const CLine& line) const;
-    void WriteLines(CMapScriptWriter& writer, const CParts& parts) const;
+    void WriteLines(CMapScriptWriter& writer, const CParts& parts, int from, int to) const;
     // The text being added to: the record's own, or where it is gathered while it is read.
     CGrown<char>& Building();
     uint32_t Length();

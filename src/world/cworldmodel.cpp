@@ -12,6 +12,7 @@
 #include "world/clocationlabel.h"
 #include "world/cmapscriptwriter.h"
 #include "world/crecordpool.h"
+#include "world/cscriptcomposer.h"
 #include "world/mapsettings.h"
 
 #include <algorithm>
@@ -470,10 +471,6 @@ bool CWorldModel::SaveMapScript(const char* path) const
         g_pLog->LogEvent(LOGL_MISSING, "'%s' not found...\n", target.GetPtr());
         return false;
     }
-    CMapScriptWriter writer(file);
-    writer.WriteRaw(s_Banner);
-    writer.WriteComments(m_sPreamble.View());
-
     // The teleporters by the line they were read from, and those made since, in sector order. A
     // teleporter made since that holds exactly what a deleted one was read with (an undone
     // deletion) takes its line again.
@@ -543,48 +540,117 @@ bool CWorldModel::SaveMapScript(const char* path) const
         placed.push_back({held->GetText().GetSerial(), nullptr, nullptr, nullptr, held, -1});
     for (int i = 0; i < m_ListSections.GetCount(); ++i)
         placed.push_back({m_ListSections[i]->GetText().GetSerial(), nullptr, nullptr, nullptr, m_ListSections[i], i});
+    // The script as pieces in the order written: every section read in the order read, a long
+    // teleporter section in runs of lines, then what the program made; the pieces are composed on
+    // several threads.
+    enum class CPieceKind : uint8_t
+    {
+        HEAD,
+        PLACED,
+        TELEPORTS,
+        MADE_REGION,
+        TAIL
+    };
+    struct CPiece
+    {
+        CPieceKind kind;
+        size_t index; // in placed or madeRegions
+        int from = 0; // the lines of a teleporter section
+        int to = 0;
+    };
+    const int sectionLines = std::max(CScriptComposer::GetSplit().sectionLines, 1);
+    std::vector<CPiece> pieces;
+    pieces.reserve(placed.size() + madeRegions.size() + 2);
+    pieces.push_back({CPieceKind::HEAD, 0});
     for (size_t index : OrderBySerial(placed)) {
         const CPlaced& entry = placed[index];
-        if (entry.region != nullptr) {
-            entry.regionText->Write(*entry.region, writer);
-        } else if (entry.location != nullptr) {
-            entry.location->WriteToScript(writer);
-        } else if (entry.listSection >= 0 && CompareNoCase(entry.held->GetName(), "TELEPORTERS") == 0) {
+        if (entry.listSection < 0 || CompareNoCase(entry.held->GetName(), "TELEPORTERS") != 0) {
+            pieces.push_back({CPieceKind::PLACED, index});
+            continue;
+        }
+        int lines = entry.held->GetText().GetLineCount();
+        int from = 0;
+        do {
+            int to = std::min(lines, from + sectionLines);
+            pieces.push_back({CPieceKind::TELEPORTS, index, from, to});
+            from = to;
+        } while (from < lines);
+    }
+    for (size_t i = 0; i < madeRegions.size(); ++i)
+        pieces.push_back({CPieceKind::MADE_REGION, i});
+    pieces.push_back({CPieceKind::TAIL, 0});
+
+    // The fixed sections a script without them gets, the locations made, the end.
+    auto writeTail = [&](CMapScriptWriter& writer) {
+        bool hasMoonGates = false;
+        for (const CScriptSectionUnk* held : m_ListSections)
+            hasMoonGates = hasMoonGates || CompareNoCase(held->GetName(), "MOONGATES") == 0;
+        if (!hasMoonGates)
+            writer.WriteSectionHeader("MoonGates");
+        if (lastTeleportSection < 0) {
+            writer.WriteSectionHeader("Teleporters");
+            for (const CTeleport* teleport : addedTeleports)
+                CTeleportLines::Write(*teleport, writer);
+        }
+        for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext()) {
+            if (location->GetReadSerial() < 0)
+                location->WriteToScript(writer);
+        }
+        writer.WriteRaw("\n");
+        writer.WriteComments(m_sEndComments.View());
+        if (m_sEndHeader.IsEmpty())
+            writer.WriteLineAsRead("[EOF]");
+        else
+            writer.WriteLineAsRead(m_sEndHeader.View(), m_sEndComment.View());
+        writer.WriteRaw(m_sAfterEnd);
+    };
+    // About the lines of a piece, without looking into its record.
+    auto weigh = [&](size_t i) {
+        const CPiece& piece = pieces[i];
+        switch (piece.kind) {
+        case CPieceKind::TELEPORTS:
+            return piece.to - piece.from;
+        case CPieceKind::TAIL:
+            return static_cast<int>(std::min<size_t>(addedTeleports.size(), INT32_MAX / 2)) + 1;
+        default:
+            return 8;
+        }
+    };
+    auto write = [&](size_t i, CMapScriptWriter& writer) {
+        const CPiece& piece = pieces[i];
+        switch (piece.kind) {
+        case CPieceKind::HEAD:
+            writer.WriteRaw(s_Banner);
+            writer.WriteComments(m_sPreamble.View());
+            break;
+        case CPieceKind::PLACED: {
+            const CPlaced& entry = placed[piece.index];
+            if (entry.region != nullptr)
+                entry.regionText->Write(*entry.region, writer);
+            else if (entry.location != nullptr)
+                entry.location->WriteToScript(writer);
+            else
+                entry.held->GetText().WriteAsRead(writer);
+            break;
+        }
+        case CPieceKind::TELEPORTS: {
+            const CPlaced& entry = placed[piece.index];
             CTeleportLines lines(teleportLines[static_cast<size_t>(entry.listSection)],
                                  entry.listSection == lastTeleportSection ? &addedTeleports : nullptr);
-            entry.held->GetText().Write(writer, lines, [](CMapScriptWriter&, std::string_view) {});
-        } else {
-            entry.held->GetText().WriteAsRead(writer);
+            entry.held->GetText().WritePiece(writer, lines, [](CMapScriptWriter&, std::string_view) {},
+                                             piece.from, piece.to);
+            break;
         }
-    }
-
-    // What the program made: regions in list order, then the fixed sections a script without them gets.
-    for (const CRegionLabel* region : madeRegions)
-        region->WriteToScript(writer);
-    bool hasMoonGates = false;
-    for (const CScriptSectionUnk* held : m_ListSections)
-        hasMoonGates = hasMoonGates || CompareNoCase(held->GetName(), "MOONGATES") == 0;
-    if (!hasMoonGates)
-        writer.WriteSectionHeader("MoonGates");
-    if (lastTeleportSection < 0) {
-        writer.WriteSectionHeader("Teleporters");
-        for (const CTeleport* teleport : addedTeleports)
-            CTeleportLines::Write(*teleport, writer);
-    }
-    for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext()) {
-        if (location->GetReadSerial() < 0)
-            location->WriteToScript(writer);
-    }
-
-    writer.WriteRaw("\n");
-    writer.WriteComments(m_sEndComments.View());
-    if (m_sEndHeader.IsEmpty())
-        writer.WriteLineAsRead("[EOF]");
-    else
-        writer.WriteLineAsRead(m_sEndHeader.View(), m_sEndComment.View());
-    writer.WriteRaw(m_sAfterEnd);
+        case CPieceKind::MADE_REGION:
+            madeRegions[piece.index]->WriteToScript(writer);
+            break;
+        case CPieceKind::TAIL:
+            writeTail(writer);
+            break;
+        }
+    };
     // A failed write leaves the file failed: the commit then drops it and reports why.
-    bool written = writer.Flush();
+    bool written = CScriptComposer::Write(file, pieces.size(), weigh, write);
     return file.Commit() && written;
 }
 

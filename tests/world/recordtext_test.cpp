@@ -1,5 +1,7 @@
 #include "world/crecordtext.h"
 
+#include "world/cmapscriptwriter.h"
+
 #include "script/cscript.h"
 #include "support/tempdir.h"
 
@@ -56,4 +58,61 @@ TEST(RecordText, ARecordBegunWhileAnotherIsReadKeepsItsOwnText)
     std::unique_ptr<CRecordText> third = BeginRecord(script, 2);
     third->EndReading();
     EXPECT_EQ(Lines(*third), "[C]|m=3");
+}
+
+namespace {
+
+// Lines of part 3 have changed: each is written as "CHANGED=n"; a part without a line is "NEW=1".
+class CChangedParts : public CRecordText::CParts
+{
+public:
+    bool IsAsRead(const CRecordText&, const CRecordText::CLine& line) const override
+    {
+        return line.part != 3;
+    }
+    void WritePart(const CRecordText&, const CRecordText::CLine&, int index, bool,
+                   CMapScriptWriter& writer) const override
+    {
+        writer.WriteKeyInt("CHANGED", index);
+    }
+    void WriteNewParts(const CRecordText&, CMapScriptWriter& writer) const override
+    {
+        writer.WriteKeyLine("NEW", "1");
+    }
+};
+
+} // namespace
+
+TEST(RecordText, ARecordWrittenInPiecesIsWrittenAsAWhole)
+{
+    CTempDir dir;
+    std::string path = dir.WriteFile("t.scp", "[R] // head\na=1 // one\n// note\nb=2\na=3\nON=@x\nSAY hi\n");
+    CScript script;
+    ASSERT_TRUE(script.Open(path.c_str()));
+    script.SetKeepComments(true);
+    ASSERT_TRUE(script.SeekNextSection());
+    CRecordText text(script, 0);
+    for (int part : {3, CRecordText::PART_KEPT, 3}) {
+        ASSERT_TRUE(script.ReadKeyParse());
+        text.AddLine(script, part);
+    }
+    text.MarkTriggerStart();
+    while (script.ReadKeyParse())
+        text.AddLine(script, CRecordText::PART_KEPT);
+    text.EndReading();
+    ASSERT_EQ(text.GetLineCount(), 5);
+
+    CChangedParts parts;
+    auto noHeader = [](CMapScriptWriter&, std::string_view) {};
+    CMapScriptWriter whole;
+    text.Write(whole, parts, noHeader);
+    ASSERT_EQ(
+        std::string(whole.GetComposed()),
+        "\r\n[R] // head\r\nCHANGED=0 // one\r\n// note\r\nb=2\r\nCHANGED=1\r\nNEW=1\r\nON=@x\r\nSAY hi\r\n");
+    for (int cut = 1; cut <= text.GetLineCount(); ++cut) {
+        CMapScriptWriter pieces;
+        text.WritePiece(pieces, parts, noHeader, 0, cut);
+        text.WritePiece(pieces, parts, noHeader, cut, text.GetLineCount());
+        EXPECT_EQ(pieces.GetComposed(), whole.GetComposed()) << "cut before line " << cut;
+    }
 }
