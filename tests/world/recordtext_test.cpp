@@ -23,6 +23,15 @@ std::string Lines(const CRecordText& text)
     return lines;
 }
 
+// Opens a script file of the text, its comments kept as the map script load keeps them.
+bool OpenKeepingComments(CScript& script, CTempDir& dir, const char* text)
+{
+    if (!script.Open(dir.WriteFile("t.scp", text).c_str()))
+        return false;
+    script.SetKeepComments(true);
+    return true;
+}
+
 // Goes to the next section and begins its record text with the section's first line.
 std::unique_ptr<CRecordText> BeginRecord(CScript& script, int serial)
 {
@@ -41,10 +50,8 @@ TEST(RecordText, ARecordBegunWhileAnotherIsReadKeepsItsOwnText)
     // The loader reads one record after the other; records that overlap in time (or one never
     // ended) must still each hold their own lines.
     CTempDir dir;
-    std::string path = dir.WriteFile("t.scp", "[A]\nk=1 // one\n// note\n[B x]\nj=2\n[C]\nm=3\n");
     CScript script;
-    ASSERT_TRUE(script.Open(path.c_str()));
-    script.SetKeepComments(true);
+    ASSERT_TRUE(OpenKeepingComments(script, dir, "[A]\nk=1 // one\n// note\n[B x]\nj=2\n[C]\nm=3\n"));
     std::unique_ptr<CRecordText> first = BeginRecord(script, 0);
     std::unique_ptr<CRecordText> second = BeginRecord(script, 1);
     second->EndReading();
@@ -86,10 +93,8 @@ public:
 TEST(RecordText, ARecordWrittenInPiecesIsWrittenAsAWhole)
 {
     CTempDir dir;
-    std::string path = dir.WriteFile("t.scp", "[R] // head\na=1 // one\n// note\nb=2\na=3\nON=@x\nSAY hi\n");
     CScript script;
-    ASSERT_TRUE(script.Open(path.c_str()));
-    script.SetKeepComments(true);
+    ASSERT_TRUE(OpenKeepingComments(script, dir, "[R] // head\na=1 // one\n// note\nb=2\na=3\nON=@x\nSAY hi\n"));
     ASSERT_TRUE(script.SeekNextSection());
     CRecordText text(script, 0);
     for (int part : {3, CRecordText::PART_KEPT, 3}) {
