@@ -8,9 +8,11 @@ int RunCheck(int argc, char** argv);
 int RunDemo(int argc, char** argv);
 int RunRender(int argc, char** argv);
 int RunSearch(int argc, char** argv);
-int RunClient(int argc, char** argv);
 int RunLint(int argc, char** argv);
 int RunExport(int argc, char** argv);
+// The commands that need Qt, in the module of the Qt commands (qtmodule.h).
+int RunClient(int argc, char** argv);
+int RunRenderPicture(int argc, char** argv); // render of a PNG picture
 int RunTiles(int argc, char** argv);
 
 // The arguments of each command, as the usage lines show them.

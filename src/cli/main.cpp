@@ -1,6 +1,7 @@
 // talmormap-tool: the command-line companion of the map viewer. The first argument names the
 // command; the rest belong to it.
 #include "cli/commands.h"
+#include "cli/qtmodule.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,13 @@ struct CCommand
 
 constexpr CCommand kCommands[] = {
     {"check", RunCheck, CHECK_USAGE},
-    {"client", RunClient, CLIENT_USAGE},
+    {"client", RunQtCommand, CLIENT_USAGE},
     {"demo", RunDemo, DEMO_USAGE},
     {"export", RunExport, EXPORT_USAGE},
     {"lint", RunLint, LINT_USAGE},
     {"render", RunRender, RENDER_USAGE},
     {"search", RunSearch, SEARCH_USAGE},
-    {"tiles", RunTiles, TILES_USAGE},
+    {"tiles", RunQtCommand, TILES_USAGE},
 };
 
 void PrintUsage(std::FILE* stream)

@@ -42,8 +42,14 @@ uint64_t HashFile(const std::string& path)
 
 CToolResult RunTool(const std::vector<std::string>& args)
 {
+    return RunProgram(TM_TOOL_PATH, args);
+}
+
+CToolResult RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+                       const std::string& environment)
+{
     CTempDir capture;
-    std::string command = Quote(TM_TOOL_PATH);
+    std::string command = (folder.empty() ? "" : "cd " + Quote(folder) + " && ") + environment + " " + Quote(program);
     for (const std::string& arg : args)
         command += " " + Quote(arg);
     command += " >" + Quote(capture.FilePath("out")) + " 2>" + Quote(capture.FilePath("err"));

@@ -16,6 +16,10 @@ struct CToolResult
 
 // The tool with the given arguments; its output is captured.
 CToolResult RunTool(const std::vector<std::string>& args);
+// The same for another program (a copy of the tool, a link to it), started in `folder` when one is
+// given, with `environment` ("NAME=value ...", shell-quoted) added to its environment.
+CToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& folder = "", const std::string& environment = "");
 
 // The folder of the demo world written by `talmormap-tool demo` (a failure fails the test). What
 // the tool printed lies beside the world's files, in kDemoOutputName.
