@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     bench::PrintTime("talmormap-tool render, whole process", render.seconds);
     std::printf("%-44s %10.1f MiB\n", "floor: peak memory", reader.peakMiB);
     std::printf("%-44s %10.1f MiB\n", "talmormap-tool render: peak memory", render.peakMiB);
-    std::printf("%-44s %10.1f MiB\n", "of it talmormap-tool --version (libraries)", idle.peakMiB);
+    std::printf("%-44s %10.1f MiB\n", "of it talmormap-tool --version (program)", idle.peakMiB);
     bench::PrintRatio("render_world_memory", render.peakMiB / reader.peakMiB, 1.5);
     bench::PrintRatio("render_world", render.seconds / reader.seconds, 1.5);
     return 0;
