@@ -11,6 +11,7 @@
 #include "paint/classiconlist.h"
 #include "paint/mapimagepresenter.h"
 #include "paint/mapviewpainter.h"
+#include "paint/pooljobs.h"
 #include "render/displaylist.h"
 #include "render/mapimagefill.h"
 #include "render/mapviewstate.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -120,10 +122,13 @@ int main(int argc, char** argv)
         QPainter painter(&screen);
         PresentMapImage(painter, view.MapImage.GetPixels(), cells, rowBytes, g_MapSettings.Zoom);
     };
+    // The overlays are built while the map image is filled, by jobs on the pool, as the view builds
+    // them.
+    const CParallelJobs jobs = RunPoolJobs;
+    const std::function<void()> build = [&]() { builder.Build(overlays, view, &jobs); };
     auto everything = [&]() {
-        builder.Build(overlays, view);
         QPainter painter(&screen);
-        PaintMapView(painter, view, whole, &overlays, &icons);
+        PaintMapView(painter, view, whole, &overlays, &icons, &build);
     };
     SetAllOverlays(true);
     everything(); // loads the blocks and the region order
@@ -131,7 +136,7 @@ int main(int argc, char** argv)
                 view.ViewWidth, view.ViewHeight, view.Origin.x, view.Origin.y, g_World.m_RegionList.GetCount(),
                 g_World.GetTeleportCount(), g_World.GetItemCount(), g_World.GetCharCount());
     std::printf("display list of the full repaint: %zu items\n", overlays.GetItems().size());
-    double build = bench::BestSeconds(kRuns, [&]() { builder.Build(overlays, view); });
+    double building = bench::BestSeconds(kRuns, build);
     // The two repaints take turns, so that a busy machine slows both alike.
     double full = 1e30, banded = 1e30, onePiece = 1e30;
     for (int i = 0; i < kRuns; ++i) {
@@ -160,7 +165,7 @@ int main(int argc, char** argv)
 
     bench::PrintTime("terrain only, the view's repaint", banded);
     bench::PrintTime("terrain only, presented in one piece", onePiece);
-    bench::PrintTime("building the overlays", build);
+    bench::PrintTime("building the overlays", building);
     bench::PrintTime("full repaint, every layer on", full);
     std::printf("%-40s %10.1f\n", "full repaint, frames per second", 1.0 / full);
     bench::PrintRatio("overlay_repaint", full / floor, 1.5);

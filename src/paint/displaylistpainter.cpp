@@ -3,6 +3,7 @@
 #include "paint/classiconlist.h"
 #include "paint/coretext.h"
 #include "paint/labelmaskcache.h"
+#include "paint/pooljobs.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -115,9 +116,6 @@ private:
     const CClassIconList* m_icons;
 };
 
-// The items of a list sorted into bands of device rows, each band's in list order, with the masks of
-// the texts that show: made once a repaint, read by every thread that draws a band. The items are
-// copied, so that a band reads its own one after the other.
 // The pixels a small mark leaves, from its top-left corner, and whether each is the line's white
 // (else the frame's colour): made once for each size and direction by drawing the line and the
 // frame, then stamped on every mark of that shape.
@@ -128,28 +126,70 @@ struct CMarkStamp
         int8_t dx, dy;
         bool white;
     };
-    bool made = false;
     bool drawn = false; // the line is one this painter draws
     std::vector<CDot> dots;
 };
 
+// The stamps of every size up to kSide by kSide and every direction, made once for all repaints.
+class CMarkStamps
+{
+public:
+    static constexpr int kSide = 16; // the widest and highest mark stamped
+
+    static const CMarkStamps& Get()
+    {
+        static const CMarkStamps stamps;
+        return stamps;
+    }
+    // The place of the stamp of marks of the size and direction of `mark`, plus 1; 0 for a mark too
+    // large to stamp or with a line the raster painter does not draw.
+    uint32_t Find(const CDisplayItem& mark) const
+    {
+        const int width = mark.right - mark.left, height = mark.bottom - mark.top;
+        if (width < 1 || height < 1 || width > kSide || height > kSide || mark.dir >= 8)
+            return 0;
+        const uint32_t place = uint32_t(((width - 1) * kSide + height - 1) * 8 + mark.dir);
+        return m_stamps[place].drawn ? place + 1 : 0;
+    }
+    const CMarkStamp& operator[](uint32_t found) const { return m_stamps[found - 1]; }
+
+private:
+    CMarkStamps();
+
+    std::vector<CMarkStamp> m_stamps;
+};
+
+// The items of a list sorted into bands of device rows, each band's in list order, with the masks of
+// the texts that show: made once a repaint, read by every thread that draws a band. The list is
+// sorted in chunks of its items, each on a thread of its own, and a band draws the entries of each
+// chunk in turn. An entry names its item by its place in the list, so that the index stays small
+// to write and to read.
 struct CBandIndex
 {
     struct CEntry
     {
-        CDisplayItem item;
-        const CMarkStamp* stamp; // of a small mark
-        uint32_t text;           // of a text: its mask in masks
+        uint32_t item;
+        uint32_t stamp; // of a small mark, as CMarkStamps::Find answers
     };
-    static constexpr int kStampSide = 16; // the widest and highest mark stamped
+    struct CChunk
+    {
+        uint32_t first = 0, end = 0; // the items
+        bool painterLines = false;   // lines that only the painter draws, which only its thread may use
+        std::vector<uint32_t> start; // of each band's entries, and the end of the last
+        std::vector<CEntry> entries;
+        std::vector<uint32_t> fill; // scratch
+    };
+    static constexpr uint32_t kChunkItems = 8192;
 
     int top = 0, bands = 0;
-    bool painterLines = false; // lines that only the painter draws, which only its thread may use
-    std::vector<uint32_t> start; // of each band's entries, and the end of the last
-    std::vector<CEntry> entries;
-    std::vector<const CLabelMask*> masks; // of the texts that show, in list order
-    std::vector<CMarkStamp> stamps; // by width and height (1 to kStampSide) and direction
-    std::vector<uint32_t> fill;     // scratch
+    std::vector<CChunk> chunks;
+    std::vector<const CLabelMask*> masks; // by item, of the texts that show (the others unset)
+
+    bool HasPainterLines() const
+    {
+        return std::any_of(chunks.begin(), chunks.end(),
+                           [](const CChunk& chunk) { return chunk.painterLines; });
+    }
 };
 
 // What every band of a repaint draws with.
@@ -233,9 +273,9 @@ public:
             corner[ptrdiff_t(dot.dy) * m_stride + dot.dx] = dot.white ? white : color;
         return true;
     }
-    // The stamp of marks of the size and direction of `mark`, made on first use; none for a mark
-    // too large to stamp or with a line this painter does not draw.
-    static const CMarkStamp* GetStamp(const CDisplayItem& mark, CBandIndex& index);
+    // Draws the stamp of a mark at the corner of pixels one larger: 1 for the line, 2 for the frame.
+    // False when the line is not one this painter draws.
+    static bool DrawStamp(const CDisplayItem& mark, std::vector<QRgb>& pixels);
 
     void Frame(const CDisplayItem& item, QRgb color)
     {
@@ -334,10 +374,11 @@ public:
     }
 
     // Sorts the items into bands of kBandRows rows of the clip, so that a band's pixels stay in the
-    // processor's cache while the items that touch it are drawn, each band's in list order, and
-    // looks the masks of the texts up.
-    void IndexBands(const CDisplayList& list, int textHeight, CBandIndex& index) const;
-    // The masks of the texts that show, in list order; it may run while the bands are sorted.
+    // processor's cache while the items that touch it are drawn, each band's in list order: first
+    // the chunks of the index are laid out, then each is sorted by SortChunk, on any thread.
+    void StartIndex(const CDisplayList& list, CBandIndex& index) const;
+    void SortChunk(const CDisplayList& list, int textHeight, CBandIndex::CChunk& chunk) const;
+    // The masks of the texts that show; it may run while the chunks are sorted.
     void FindMasks(const CDisplayList& list, int textHeight, CBandIndex& index) const;
     // Draws the bands, on the threads of the pool where the index allows: each band presents its
     // part of the map image part, when given, and draws its items. Every pixel sees the items over
@@ -476,80 +517,105 @@ private:
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
 };
 
-void CRasterPainter::IndexBands(const CDisplayList& list, int textHeight, CBandIndex& index) const
+void CRasterPainter::StartIndex(const CDisplayList& list, CBandIndex& index) const
 {
-    const auto& items = list.GetItems();
+    const uint32_t items = uint32_t(list.GetItems().size());
     const int rows = std::max(0, m_bottom - m_top);
     index.bands = m_left < m_right ? (rows + kBandRows - 1) / kBandRows : 0;
     index.top = m_top;
-    index.painterLines = false;
-    index.start.assign(size_t(index.bands) + 1, 0);
-    index.stamps.resize(size_t(CBandIndex::kStampSide * CBandIndex::kStampSide * 8));
-    for (const CDisplayItem& item : items) {
-        auto [first, last] = GetBands(item, textHeight);
-        for (int band = first; band <= last; ++band)
-            ++index.start[size_t(band) + 1];
+    index.chunks.resize(std::max<size_t>(1, (items + CBandIndex::kChunkItems - 1) / CBandIndex::kChunkItems));
+    const uint32_t count = uint32_t(index.chunks.size());
+    for (uint32_t c = 0; c < count; ++c) {
+        index.chunks[c].first = uint32_t(uint64_t(items) * c / count);
+        index.chunks[c].end = uint32_t(uint64_t(items) * (c + 1) / count);
     }
-    for (int band = 0; band < index.bands; ++band)
-        index.start[size_t(band) + 1] += index.start[size_t(band)];
-    index.entries.resize(index.start.back());
-    index.fill.assign(index.start.begin(), index.start.end() - 1);
-    uint32_t texts = 0;
-    for (const CDisplayItem& item : items) {
+}
+
+void CRasterPainter::SortChunk(const CDisplayList& list, int textHeight, CBandIndex::CChunk& chunk) const
+{
+    const CDisplayItem* items = list.GetItems().data();
+    const int bands = m_left < m_right ? (std::max(0, m_bottom - m_top) + kBandRows - 1) / kBandRows : 0;
+    chunk.painterLines = false;
+    chunk.start.assign(size_t(bands) + 1, 0);
+    for (uint32_t i = chunk.first; i < chunk.end; ++i) {
+        auto [first, last] = GetBands(items[i], textHeight);
+        for (int band = first; band <= last; ++band)
+            ++chunk.start[size_t(band) + 1];
+    }
+    for (int band = 0; band < bands; ++band)
+        chunk.start[size_t(band) + 1] += chunk.start[size_t(band)];
+    chunk.entries.resize(chunk.start.back());
+    chunk.fill.assign(chunk.start.begin(), chunk.start.end() - 1);
+    const CMarkStamps& stamps = CMarkStamps::Get();
+    for (uint32_t i = chunk.first; i < chunk.end; ++i) {
+        const CDisplayItem& item = items[i];
         auto [first, last] = GetBands(item, textHeight);
         if (first > last)
             continue;
-        const uint32_t text = item.kind == DisplayItemKind::Text ? texts++ : 0;
-        const CMarkStamp* stamp = item.kind == DisplayItemKind::Mark ? GetStamp(item, index) : nullptr;
-        if ((item.kind == DisplayItemKind::Mark && stamp == nullptr && !CanDraw(item.GetMarkLine())) ||
-            (item.kind == DisplayItemKind::Line && !CanDraw(item)))
-            index.painterLines = true;
+        uint32_t stamp = 0;
+        if (item.kind == DisplayItemKind::Mark) {
+            stamp = stamps.Find(item);
+            chunk.painterLines |= stamp == 0 && !CanDraw(item.GetMarkLine());
+        } else if (item.kind == DisplayItemKind::Line) {
+            chunk.painterLines |= !CanDraw(item);
+        }
         for (int band = first; band <= last; ++band)
-            index.entries[index.fill[size_t(band)]++] = {item, stamp, text};
+            chunk.entries[chunk.fill[size_t(band)]++] = {i, stamp};
     }
 }
 
 void CRasterPainter::FindMasks(const CDisplayList& list, int textHeight, CBandIndex& index) const
 {
-    index.masks.clear();
-    for (const CDisplayItem& item : list.GetItems()) {
+    const auto& items = list.GetItems();
+    index.masks.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CDisplayItem& item = items[i];
         if (item.kind != DisplayItemKind::Text)
             continue;
         auto [first, last] = GetBands(item, textHeight);
         if (first <= last)
-            index.masks.push_back(&LabelMasks().GetMask(list.GetText(item)));
+            index.masks[i] = &LabelMasks().GetMask(list.GetText(item));
     }
 }
 
-const CMarkStamp* CRasterPainter::GetStamp(const CDisplayItem& mark, CBandIndex& index)
+bool CRasterPainter::DrawStamp(const CDisplayItem& mark, std::vector<QRgb>& pixels)
 {
-    constexpr int side = CBandIndex::kStampSide;
     const int width = mark.right - mark.left, height = mark.bottom - mark.top;
-    if (width < 1 || height < 1 || width > side || height > side || mark.dir >= 8)
-        return nullptr;
-    CMarkStamp& stamp = index.stamps[size_t(((width - 1) * side + height - 1) * 8 + mark.dir)];
-    if (!stamp.made) {
-        // Drawn at the corner of a scratch image one pixel larger, in 1 for the line and 2 for
-        // the frame.
-        CDisplayItem shape = mark;
-        shape.left = shape.top = 0;
-        shape.right = width;
-        shape.bottom = height;
-        std::vector<QRgb> pixels(size_t((width + 1) * (height + 1)), 0);
-        CRasterPainter scratch;
-        scratch.m_bits = pixels.data();
-        scratch.m_stride = width + 1;
-        scratch.m_right = width + 1;
-        scratch.m_bottom = height + 1;
-        stamp.made = true;
-        stamp.drawn = scratch.Line(shape.GetMarkLine(), 1);
-        scratch.Frame(shape, 2);
-        for (int y = 0; y <= height; ++y)
-            for (int x = 0; x <= width; ++x)
-                if (QRgb pixel = pixels[size_t(y * (width + 1) + x)])
-                    stamp.dots.push_back({int8_t(x), int8_t(y), pixel == 1});
+    CDisplayItem shape = mark;
+    shape.left = shape.top = 0;
+    shape.right = width;
+    shape.bottom = height;
+    pixels.assign(size_t((width + 1) * (height + 1)), 0);
+    CRasterPainter scratch;
+    scratch.m_bits = pixels.data();
+    scratch.m_stride = width + 1;
+    scratch.m_right = width + 1;
+    scratch.m_bottom = height + 1;
+    const bool drawn = scratch.Line(shape.GetMarkLine(), 1);
+    scratch.Frame(shape, 2);
+    return drawn;
+}
+
+CMarkStamps::CMarkStamps() : m_stamps(size_t(kSide * kSide * 8))
+{
+    std::vector<QRgb> pixels;
+    for (int width = 1; width <= kSide; ++width) {
+        for (int height = 1; height <= kSide; ++height) {
+            for (int dir = 0; dir < 8; ++dir) {
+                CDisplayItem mark;
+                mark.kind = DisplayItemKind::Mark;
+                mark.dir = uint8_t(dir);
+                mark.right = width;
+                mark.bottom = height;
+                CMarkStamp& stamp = m_stamps[size_t(((width - 1) * kSide + height - 1) * 8 + dir)];
+                stamp.drawn = CRasterPainter::DrawStamp(mark, pixels);
+                for (int y = 0; y <= height; ++y)
+                    for (int x = 0; x <= width; ++x)
+                        if (QRgb pixel = pixels[size_t(y * (width + 1) + x)])
+                            stamp.dots.push_back({int8_t(x), int8_t(y), pixel == 1});
+            }
+        }
     }
-    return stamp.drawn ? &stamp : nullptr;
 }
 
 void CRasterPainter::PaintBand(const CBandWork& work, int band) const
@@ -559,10 +625,16 @@ void CRasterPainter::PaintBand(const CBandWork& work, int band) const
     if (work.image != nullptr)
         raster.Terrain(*work.image);
     const CBandIndex& index = work.index;
-    for (uint32_t k = index.start[size_t(band)]; k < index.start[size_t(band) + 1]; ++k) {
-        const CBandIndex::CEntry& entry = index.entries[k];
-        const bool text = entry.item.kind == DisplayItemKind::Text;
-        raster.PaintItem(entry.item, text ? index.masks[entry.text] : nullptr, entry.stamp, work);
+    const CDisplayItem* items = work.list.GetItems().data();
+    const CMarkStamps& stamps = CMarkStamps::Get();
+    for (const CBandIndex::CChunk& chunk : index.chunks) {
+        for (uint32_t k = chunk.start[size_t(band)]; k < chunk.start[size_t(band) + 1]; ++k) {
+            const CBandIndex::CEntry& entry = chunk.entries[k];
+            const CDisplayItem& item = items[entry.item];
+            const bool text = item.kind == DisplayItemKind::Text;
+            raster.PaintItem(item, text ? index.masks[entry.item] : nullptr,
+                             entry.stamp != 0 ? &stamps[entry.stamp] : nullptr, work);
+        }
     }
 }
 
@@ -571,36 +643,16 @@ void CRasterPainter::PaintBands(const CBandWork& work) const
     const int bands = work.index.bands;
     // A thread pays for its start only with enough pixels to draw: a strip is drawn here.
     const int pixels = (m_right - m_left) * (m_bottom - m_top);
-    const int threads = work.index.painterLines
-                            ? 1
-                            : std::min({bands, pixels / kPixelsPerTask, QThreadPool::globalInstance()->maxThreadCount()});
-    if (threads <= 1) {
-        for (int band = 0; band < bands; ++band)
-            PaintBand(work, band);
-        return;
-    }
-    // The threads take the next band that is left, this one too; a task the pool has not started
-    // by the time the bands are all taken is taken back.
+    const int threads =
+        work.index.HasPainterLines()
+            ? 1
+            : std::min({bands, pixels / kPixelsPerTask, QThreadPool::globalInstance()->maxThreadCount()});
+    // The threads take the next band that is left, this one too.
     std::atomic<int> next{0};
-    QSemaphore done;
-    auto drawLeft = [&]() {
+    RunPoolJobs(std::max(threads, 1), [&](int) {
         for (int band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;)
             PaintBand(work, band);
-    };
-    std::vector<std::unique_ptr<QRunnable>> tasks;
-    for (int i = 1; i < threads; ++i) {
-        tasks.emplace_back(QRunnable::create([&]() {
-            drawLeft();
-            done.release();
-        }));
-        tasks.back()->setAutoDelete(false);
-        QThreadPool::globalInstance()->start(tasks.back().get());
-    }
-    drawLeft();
-    int started = 0;
-    for (auto& task : tasks)
-        started += !QThreadPool::globalInstance()->tryTake(task.get());
-    done.acquire(started);
+    });
 }
 
 void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask, const CMarkStamp* stamp,
@@ -643,10 +695,12 @@ void CRasterPainter::PaintItem(const CDisplayItem& item, const CLabelMask* mask,
 // Below this many items the list is indexed on this thread after the fill instead of beside it.
 constexpr size_t kIndexAside = 256;
 
-// The raster repaint: the list indexed into bands, on a thread of the pool while `fill` fills the map
-// image part here when there are both, then the bands drawn (over the part, when there is one).
-void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& list, const CClassIconList* icons,
-                 const std::function<CMapImagePart()>* fill)
+// The raster repaint: the list made by `make` (when given) and indexed into bands, on threads of the
+// pool while `fill` fills the map image part here when there are both, then the bands drawn (over the
+// part, when there is one).
+void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& list,
+                 const CClassIconList* icons, const std::function<CMapImagePart()>* fill,
+                 const std::function<void()>* make)
 {
     CMapImagePart image;
     painter.setFont(CLabelMaskCache::LabelFont(painter.font()));
@@ -654,18 +708,29 @@ void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& 
     const int textHeight = QFontMetrics(painter.font()).height();
     thread_local CBandIndex kept; // its storage serves the next repaints
     CBandIndex& index = kept;     // this thread's, also where another thread names it
-    if (fill != nullptr && list.GetItems().size() >= kIndexAside && raster.PaysForThreads()) {
+    if (fill != nullptr && (make != nullptr || list.GetItems().size() >= kIndexAside) &&
+        raster.PaysForThreads()) {
         QThreadPool* pool = QThreadPool::globalInstance();
-        QSemaphore ready;
-        std::unique_ptr<QRunnable> tasks[] = {
-            std::unique_ptr<QRunnable>(QRunnable::create([&]() {
-                raster.IndexBands(list, textHeight, index);
-                ready.release();
-            })),
-            std::unique_ptr<QRunnable>(QRunnable::create([&]() {
-                raster.FindMasks(list, textHeight, index);
-                ready.release();
-            }))};
+        // The masks are looked up beside the index once the list is made. Whichever of the two tasks
+        // the pool has not started when the fill is done runs here, in order, so neither waits for
+        // one that never runs.
+        QSemaphore made, ready;
+        std::unique_ptr<QRunnable> tasks[] = {std::unique_ptr<QRunnable>(QRunnable::create([&]() {
+                                                  if (make != nullptr)
+                                                      (*make)();
+                                                  made.release();
+                                                  raster.StartIndex(list, index);
+                                                  RunPoolJobs(int(index.chunks.size()), [&](int chunk) {
+                                                      raster.SortChunk(list, textHeight,
+                                                                       index.chunks[size_t(chunk)]);
+                                                  });
+                                                  ready.release();
+                                              })),
+                                              std::unique_ptr<QRunnable>(QRunnable::create([&]() {
+                                                  made.acquire();
+                                                  raster.FindMasks(list, textHeight, index);
+                                                  ready.release();
+                                              }))};
         for (auto& task : tasks) {
             task->setAutoDelete(false);
             pool->start(task.get());
@@ -677,9 +742,13 @@ void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& 
         }
         ready.acquire(int(std::size(tasks)));
     } else {
+        if (make != nullptr)
+            (*make)();
         if (fill != nullptr)
             image = (*fill)();
-        raster.IndexBands(list, textHeight, index);
+        raster.StartIndex(list, index);
+        for (CBandIndex::CChunk& chunk : index.chunks)
+            raster.SortChunk(list, textHeight, chunk);
         raster.FindMasks(list, textHeight, index);
     }
     const CColorTable colors = GetColorTable();
@@ -709,15 +778,17 @@ QColor GetDisplayColor(DisplayColor color)
     return QColor(255, 255, 255);
 }
 
-bool PaintMapImageAndList(QPainter& painter, const std::function<CMapImagePart()>& fill, const CDisplayList* list,
-                          const CClassIconList* icons)
+bool PaintMapImageAndList(QPainter& painter, const std::function<CMapImagePart()>& fill,
+                          const CDisplayList* list, const CClassIconList* icons,
+                          const std::function<void()>* make)
 {
     CRasterPainter raster;
     if (!raster.Open(painter))
         return false;
     static const CDisplayList none;
     painter.save();
-    PaintRaster(raster, painter, list != nullptr ? *list : none, icons, &fill);
+    PaintRaster(raster, painter, list != nullptr ? *list : none, icons, &fill,
+                list != nullptr ? make : nullptr);
     painter.restore();
     return true;
 }
@@ -731,7 +802,7 @@ void PaintDisplayList(QPainter& painter, const CDisplayList& list, const CClassI
     CPlainPainter plain(painter, icons);
     CRasterPainter raster;
     if (raster.Open(painter)) {
-        PaintRaster(raster, painter, list, icons, nullptr);
+        PaintRaster(raster, painter, list, icons, nullptr, nullptr);
     } else {
         for (const CDisplayItem& item : list.GetItems()) {
             const QColor& color = colors[size_t(item.color)];

@@ -31,9 +31,11 @@ struct CMapImagePart
 };
 
 // Where the painter allows drawing straight into the pixels: fills a part of the map image by
-// calling `fill` (which answers the part) while the list is made ready on another thread, then
-// presents the part and draws the list over it within the painter's clip, both band by band, each
-// band's overlays drawn while its pixels are still in the processor's cache. False (nothing filled,
-// nothing drawn) where the painter does not allow it.
-bool PaintMapImageAndList(QPainter& painter, const std::function<CMapImagePart()>& fill, const CDisplayList* list,
-                          const CClassIconList* icons);
+// calling `fill` (which answers the part) while the list is made ready on other threads (first made,
+// by calling `make`, when given), then presents the part and draws the list over it within the
+// painter's clip, both band by band, each band's overlays drawn while its pixels are still in the
+// processor's cache. `make` must not touch what `fill` does. False (nothing filled, made or drawn)
+// where the painter does not allow it.
+bool PaintMapImageAndList(QPainter& painter, const std::function<CMapImagePart()>& fill,
+                          const CDisplayList* list, const CClassIconList* icons,
+                          const std::function<void()>* make = nullptr);

@@ -7,7 +7,7 @@
 #include "world/mapsettings.h"
 
 void PaintMapView(QPainter& painter, CMapViewState& view, const QRect& dirty, const CDisplayList* overlays,
-                  const CClassIconList* icons)
+                  const CClassIconList* icons, const std::function<void()>* make)
 {
     if (dirty.isEmpty() || view.MapImage.IsEmpty())
         return;
@@ -19,8 +19,10 @@ void PaintMapView(QPainter& painter, CMapViewState& view, const QRect& dirty, co
         return CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, zoom / 32};
     };
     // A whole number of pixels per cell is presented with the overlays, band by band.
-    if (zoom % 32 == 0 && PaintMapImageAndList(painter, fill, overlays, icons))
+    if (zoom % 32 == 0 && PaintMapImageAndList(painter, fill, overlays, icons, make))
         return;
+    if (overlays != nullptr && make != nullptr)
+        (*make)();
     CMapImagePart part = fill();
     PresentMapImage(painter, part.pixels, part.cells, part.rowBytes, zoom);
     if (overlays != nullptr)

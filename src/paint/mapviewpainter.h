@@ -4,12 +4,16 @@
 
 #include <QRect>
 
+#include <functional>
+
 class CClassIconList;
 class CDisplayList;
 class CMapViewState;
 class QPainter;
 
 // Paints the dirty rectangle (client pixels) of the view. Nothing when it is empty or the view has
-// no map image. The overlays, when given, are drawn over the map in their order.
+// no map image. The overlays, when given, are drawn over the map in their order; `make`, when given,
+// makes them first, on another thread while the map image is filled where the painter allows.
 void PaintMapView(QPainter& painter, CMapViewState& view, const QRect& dirty,
-                  const CDisplayList* overlays = nullptr, const CClassIconList* icons = nullptr);
+                  const CDisplayList* overlays = nullptr, const CClassIconList* icons = nullptr,
+                  const std::function<void()>* make = nullptr);

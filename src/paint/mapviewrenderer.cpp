@@ -4,6 +4,7 @@
 #include "paint/displaylistpainter.h"
 #include "paint/labelmaskcache.h"
 #include "paint/mapviewpainter.h"
+#include "paint/pooljobs.h"
 #include "render/mapimagefill.h"
 #include "render/mapviewstate.h"
 #include "world/mapsettings.h"
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+const CParallelJobs kPoolJobs = RunPoolJobs;
 
 // An item moved by (dx, dy) pixels, as a number: equal items give equal numbers, never 0.
 uint64_t HashItem(const CDisplayList& list, const CDisplayItem& item, int dx, int dy)
@@ -138,8 +141,7 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
     const QRegion area = dirty & QRect(0, 0, view.ClientWidth, view.ClientHeight);
     if (area.isEmpty() || view.MapImage.IsEmpty())
         return;
-    if (!m_bMoveList || m_bChanged || !(area - m_moved).isEmpty())
-        m_builder.Build(m_shown, view);
+    bool build = !m_bMoveList || m_bChanged || !(area - m_moved).isEmpty();
     KeepShown(view);
     m_bMoveList = m_bChanged = false;
     m_moved = QRegion();
@@ -172,7 +174,8 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
             painter.setFont(font);
             painter.translate(-box.topLeft());
             painter.setClipRect(box);
-            PaintPart(painter, view, box, icons);
+            PaintPart(painter, view, box, icons, build);
+            build = false;
         }
         for (const QRect& rect : area) {
             if (!box.contains(rect))
@@ -185,8 +188,10 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
 }
 
 void CMapViewRenderer::PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect,
-                                 const CClassIconList* icons)
+                                 const CClassIconList* icons, bool build)
 {
+    const std::function<void()> make = [this, &view]() { m_builder.Build(m_shown, view, &kPoolJobs); };
+    const std::function<void()>* maker = build ? &make : nullptr;
     const int zoom = g_MapSettings.Zoom;
     if (zoom % 32 == 0) {
         // A whole number of pixels per cell: the part's own cells, without a margin.
@@ -199,10 +204,10 @@ void CMapViewRenderer::PaintPart(QPainter& painter, CMapViewState& view, const Q
                                               view.Origin.x, view.Origin.y);
             return CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, scale};
         };
-        if (PaintMapImageAndList(painter, fill, &m_shown, icons))
+        if (PaintMapImageAndList(painter, fill, &m_shown, icons, maker))
             return;
     }
-    PaintMapView(painter, view, rect, &m_shown, icons);
+    PaintMapView(painter, view, rect, &m_shown, icons, maker);
 }
 
 bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font,
@@ -276,10 +281,10 @@ bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, cons
 void CMapViewRenderer::PaintInto(QImage& image, CMapViewState& view, const QFont& font,
                                  const CClassIconList* icons)
 {
-    m_builder.Build(m_overlays, view);
+    const std::function<void()> make = [this, &view]() { m_builder.Build(m_overlays, view, &kPoolJobs); };
     QPainter painter(&image);
     painter.setFont(font);
-    PaintMapView(painter, view, QRect(0, 0, view.ClientWidth, view.ClientHeight), &m_overlays, icons);
+    PaintMapView(painter, view, QRect(0, 0, view.ClientWidth, view.ClientHeight), &m_overlays, icons, &make);
 }
 
 void CMapViewRenderer::KeepShown(const CMapViewState& view)

@@ -60,8 +60,10 @@ private:
     // The width a label's pixels can take, in the label font.
     int LabelWidth(std::string_view text);
     void SetLabelFont(const QFont& font);
-    // Draws a dirty rectangle of the view with the overlays shown.
-    void PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect, const CClassIconList* icons);
+    // Draws a dirty rectangle of the view with the overlays shown, building them first (while its
+    // map image is filled) when `build` is true.
+    void PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect, const CClassIconList* icons,
+                   bool build);
 
     COverlayBuilder m_builder;
     CDisplayList m_shown;    // the overlays on the window: of the last paint or move

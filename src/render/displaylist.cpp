@@ -30,3 +30,16 @@ void CDisplayList::AddFocusRect(const CGRect& rect)
 {
     Add(DisplayItemKind::FocusRect, rect.left, rect.top, rect.right, rect.bottom, DisplayColor::White);
 }
+
+void CDisplayList::Append(const CDisplayList& other)
+{
+    const size_t first = m_items.size();
+    const uint32_t textBase = uint32_t(m_texts.size());
+    m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+    if (other.m_texts.empty())
+        return;
+    for (size_t i = first; i < m_items.size(); ++i)
+        if (m_items[i].kind == DisplayItemKind::Text)
+            m_items[i].textStart += textBase;
+    m_texts.insert(m_texts.end(), other.m_texts.begin(), other.m_texts.end());
+}

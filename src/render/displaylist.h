@@ -74,6 +74,9 @@ public:
         m_items.push_back({DisplayItemKind::Mark, color, uint8_t(dir), 0, rect.left, rect.top, rect.right, rect.bottom});
     }
 
+    // Adds the items of another list after these, in their order.
+    void Append(const CDisplayList& other);
+
     const std::vector<CDisplayItem>& GetItems() const { return m_items; }
     // The 8-bit core text of a text item.
     std::string_view GetText(const CDisplayItem& item) const

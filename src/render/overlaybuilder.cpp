@@ -22,14 +22,14 @@ void AddObjects(CDisplayList& list, const CMarkPlacer& marks, const std::vector<
 
 } // namespace
 
-void COverlayBuilder::Build(CDisplayList& list, CMapViewState& view)
+void COverlayBuilder::Build(CDisplayList& list, CMapViewState& view, const CParallelJobs* parallel)
 {
     list.Clear();
     if (!view.MapImage.IsEmpty())
-        BuildArea(list, view);
+        BuildArea(list, view, parallel);
 }
 
-void COverlayBuilder::BuildArea(CDisplayList& list, CMapViewState& view)
+void COverlayBuilder::BuildArea(CDisplayList& list, CMapViewState& view, const CParallelJobs* parallel)
 {
     list.Clear();
     if (g_MapSettings.ShowGrid)
@@ -49,12 +49,33 @@ void COverlayBuilder::BuildArea(CDisplayList& list, CMapViewState& view)
                 DrawObjectMark(list, view, location->GetPoint(), MARK, DIR_NE);
         }
     }
-    if (g_MapSettings.ShowRegions || g_MapSettings.ShowRLabel || g_MapSettings.ShowRIcons) {
-        m_Regions.FindOverlapping(visible, m_Visible);
-        for (const CRegionBase* region : m_Visible)
-            DrawRegion(list, view, *region);
+    // The regions go straight into the list, the sector objects into parts of their own, joined
+    // after them in sector order.
+    int sectors = 0;
+    while (visible.GetSectorAt(sectors) >= 0)
+        ++sectors;
+    auto job = [&](int part) {
+        if (part == 0) {
+            if (g_MapSettings.ShowRegions || g_MapSettings.ShowRLabel || g_MapSettings.ShowRIcons) {
+                m_Regions.FindOverlapping(visible, m_Visible);
+                for (const CRegionBase* region : m_Visible)
+                    DrawRegion(list, view, *region);
+            }
+            return;
+        }
+        CDisplayList& marks = m_Parts[part - 1];
+        marks.Clear();
+        AddSectorObjects(marks, view, visible, sectors * (part - 1) / OBJECT_PARTS,
+                         sectors * part / OBJECT_PARTS);
+    };
+    if (parallel != nullptr) {
+        (*parallel)(OBJECT_PARTS + 1, job);
+    } else {
+        for (int part = 0; part <= OBJECT_PARTS; ++part)
+            job(part);
     }
-    AddSectorObjects(list, view, visible);
+    for (const CDisplayList& marks : m_Parts)
+        list.Append(marks);
     AddSelection(list, view);
 }
 
@@ -86,13 +107,14 @@ void COverlayBuilder::AddSelectedTeleport(CDisplayList& list, const CMapViewStat
                  view.MapToScreenX(source.x) + half, view.MapToScreenY(source.y) + half, DisplayColor::White);
 }
 
-void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible)
+void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible,
+                                       int first, int end)
 {
     if (!g_MapSettings.ShowDynItems && !g_MapSettings.ShowDynChars && !g_MapSettings.ShowTeleports)
         return;
     const CMarkPlacer marks(view);
-    int index;
-    for (int i = 0; (index = visible.GetSectorAt(i)) >= 0; ++i) {
+    for (int i = first; i < end; ++i) {
+        const int index = visible.GetSectorAt(i);
         const CWorldSector& sector = m_world.GetSector(index);
         if (g_MapSettings.ShowDynItems)
             AddObjects(list, marks, m_Objects.GetItems(index), visible, DIR_N);

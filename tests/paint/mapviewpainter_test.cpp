@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr uint16_t GROUND = 0x0421; // radar entry 0
@@ -149,10 +151,11 @@ TEST(PresentMapImageTest, AnImageThatCannotBeMadeIsLoggedAndNotDrawn)
 
 TEST_F(PaintMapViewTest, TheOverlaysOverTheMapArePaintedAsThePainterPaintsThem)
 {
-    // Enough overlays that they are made ready beside the fill: marks of every direction, frames,
-    // labels and a selection, over terrain with one odd cell, at two zooms and two dirty parts.
+    // Enough overlays that they are made ready beside the fill, in several chunks sorted at the same
+    // time: marks of every direction, frames, labels and a selection, over terrain with one odd cell,
+    // at two zooms and two dirty parts. Later items lie over earlier ones of other chunks.
     CDisplayList list;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         int x = (i * 37) % 190, y = (i * 53) % 140;
         int size = 2 + i % 9;
         list.AddMark(CGRect(x, y, x + size, y + size), i % 3 ? DisplayColor::HighlightText : DisplayColor::Desktop,
@@ -181,12 +184,23 @@ TEST_F(PaintMapViewTest, TheOverlaysOverTheMapArePaintedAsThePainterPaintsThem)
             painter.setClipRect(c.dirty);
             PaintMapView(painter, view, c.dirty, &list);
         }
+        // The list made while the map image is filled.
+        QImage made(200, 150, QImage::Format_RGB32);
+        made.fill(Qt::black);
+        CDisplayList later;
+        const std::function<void()> make = [&later, &list]() { later = list; };
+        {
+            QPainter painter(&made);
+            painter.setClipRect(c.dirty);
+            PaintMapView(painter, view, c.dirty, &later, nullptr, &make);
+        }
         plain = plain.convertToFormat(QImage::Format_RGB32);
         int differ = 0;
         for (int y = 0; y < 150; ++y)
             for (int x = 0; x < 200; ++x)
                 differ += fast.pixel(x, y) != plain.pixel(x, y);
         EXPECT_EQ(differ, 0) << "zoom " << c.zoom << ", dirty " << c.dirty.width() << " x " << c.dirty.height();
+        EXPECT_EQ(made, fast) << "zoom " << c.zoom << ": the list made beside the fill";
         EXPECT_EQ(fast.pixel(199, 149) == qRgb(0, 0, 0), !c.dirty.contains(199, 149)) << "only the dirty part";
         EXPECT_NE(fast.pixel(c.dirty.left() + 1, c.dirty.top() + 1), qRgb(0, 0, 0)) << "the map is drawn";
     }

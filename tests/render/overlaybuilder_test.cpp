@@ -1,11 +1,15 @@
 #include "render/overlaybuilder.h"
+#include "render/overlayshapes.h"
 #include "render/overlayworld.h"
+#include "world/cobjbasetemplate.h"
 #include "world/cregionlabel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -394,3 +398,111 @@ TEST_F(OverlayWorldTest, InvalidateRegionMarksFramesLabelAndIcon)
 }
 
 } // namespace
+
+namespace {
+
+// Every item of a list with its text, one line each.
+std::vector<std::string> Describe(const CDisplayList& list)
+{
+    std::vector<std::string> lines;
+    for (const CDisplayItem& item : list.GetItems()) {
+        std::string line = std::to_string(int(item.kind)) + " " + std::to_string(int(item.color)) + " " +
+                           std::to_string(item.dir) + " " + std::to_string(item.icon) + " " +
+                           item.GetRect().FormatText();
+        if (item.kind == DisplayItemKind::Text)
+            line += " " + std::string(list.GetText(item));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(OverlayBuilderTest, JobsAtTheSameTimeBuildTheListTheOneThreadBuilds)
+{
+    // Regions, teleporters, items and characters over many sectors of the view, so that every part of
+    // the sectors on screen has some.
+    std::string map, world = "";
+    for (int i = 0; i < 60; ++i) {
+        int x = 100 + (i * 97) % 620, y = 100 + (i * 61) % 460;
+        map += "[AREA Place " + std::to_string(i) + "]\nRECT=" + std::to_string(x) + "," + std::to_string(y) +
+               "," + std::to_string(x + 20 + i % 50) + "," + std::to_string(y + 15) +
+               "\nP=" + std::to_string(x + 3) + "," + std::to_string(y + 3) +
+               "\nCLASS=" + std::to_string(i % 4) + "\n";
+    }
+    map += "[TELEPORTERS]\n";
+    for (int i = 0; i < 80; ++i)
+        map +=
+            std::to_string(98 + (i * 131) % 640) + "," + std::to_string(98 + (i * 71) % 480) + "=300,300=T\n";
+    map += "[EOF]\n";
+    for (int i = 0; i < 200; ++i) {
+        int x = 90 + (i * 37) % 660, y = 90 + (i * 53) % 500;
+        world += (i % 3 ? "[WORLDITEM 0eed]\nSERIAL=04" : "[WORLDCHAR 0190]\nSERIAL=0") +
+                 std::to_string(1000 + i) + "\nP=" + std::to_string(x) + "," + std::to_string(y) + "\n";
+    }
+    world += "[EOF]\n";
+    ASSERT_TRUE(g_World.LoadMapScript(m_dir.WriteFile("many.scp", map).c_str()));
+    ASSERT_TRUE(g_World.LoadWorldScript(m_dir.WriteFile("objects.scp", world).c_str()));
+    g_MapSettings.ShowGrid = true;
+    m_view.SelStart = CPointMap(100, 100);
+    m_view.SelEnd = CPointMap(400, 300);
+
+    // Every job on a thread of its own, started last to first.
+    const CParallelJobs threads = [](int count, const std::function<void(int)>& job) {
+        std::vector<std::thread> running;
+        for (int i = count - 1; i >= 0; --i)
+            running.emplace_back(job, i);
+        for (std::thread& thread : running)
+            thread.join();
+    };
+    for (int zoom : {32, 64}) {
+        SetView(zoom);
+        Build();
+        const std::vector<std::string> alone = Describe(m_list);
+        ASSERT_GT(alone.size(), size_t(zoom == 32 ? 300 : 100)) << "zoom " << zoom;
+        // The marks of the objects in sector order, each sector's items, characters and teleporters
+        // in the order of their lists.
+        std::vector<std::string> walked;
+        const CRectMap visible = m_view.GetMapRect();
+        const CMarkPlacer placer(m_view);
+        int index;
+        for (int i = 0; (index = visible.GetSectorAt(i)) >= 0; ++i) {
+            const CWorldSector& sector = g_World.GetSector(index);
+            const CGObList* lists[] = {&sector.m_Items, &sector.m_Chars};
+            for (const CGObList* objects : lists) {
+                for (auto* object = static_cast<const CObjBaseTemplate*>(objects->GetHead());
+                     object != nullptr; object = object->GetNext()) {
+                    if (visible.ContainsPoint(object->GetTopPoint()))
+                        walked.push_back(placer.GetRect(object->GetTopPoint()).FormatText());
+                }
+            }
+            for (int k = 0; k < sector.m_Teleports.GetCount(); ++k)
+                walked.push_back(placer.GetRect(sector.m_Teleports[k]->GetSource()).FormatText());
+        }
+        std::vector<std::string> marks;
+        for (const CDisplayItem& item : m_list.GetItems())
+            if (item.kind == DisplayItemKind::Mark)
+                marks.push_back(item.GetRect().FormatText());
+        EXPECT_EQ(marks, walked) << "zoom " << zoom;
+
+        m_builder.Build(m_list, m_view, &threads);
+        EXPECT_EQ(Describe(m_list), alone) << "zoom " << zoom;
+        m_builder.Build(m_list, m_view, &threads); // the parts' storage again
+        EXPECT_EQ(Describe(m_list), alone) << "zoom " << zoom;
+    }
+}
+
+TEST(DisplayListTest, AppendedItemsKeepTheirTexts)
+{
+    CDisplayList list, other;
+    list.AddText(1, 2, "North", DisplayColor::White);
+    other.AddMark(CGRect(0, 0, 3, 3), DisplayColor::Desktop, DIR_N);
+    other.AddText(5, 6, "South gate", DisplayColor::HighlightText);
+    list.Append(other);
+    list.Append(CDisplayList());
+    ASSERT_EQ(list.GetItems().size(), size_t(3));
+    EXPECT_EQ(list.GetText(list.GetItems()[0]), "North");
+    EXPECT_EQ(list.GetItems()[1].kind, DisplayItemKind::Mark);
+    EXPECT_EQ(list.GetText(list.GetItems()[2]), "South gate");
+    EXPECT_EQ(list.GetItems()[2].GetRect(), CGRect(5, 6, 5, 6));
+}
