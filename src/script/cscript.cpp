@@ -231,6 +231,27 @@ bool CScript::Open(const char* path, uint32_t flags)
     return true;
 }
 
+bool CScript::ReadPartOf(const CScript& whole, int64_t start, int64_t end, int firstLine)
+{
+    if (whole.GetMappedData() == nullptr || start < 0 || end < start || end > whole.GetMappedSize())
+        return false;
+    m_whole = &whole;
+    m_partEnd = end;
+    m_readOffset = start;
+    m_lineNumber = firstLine - 1;
+    m_lineKnown = m_atLineStart = true;
+    m_headerPending = false;
+    m_keepComments = whole.m_keepComments;
+    m_comments.Empty();
+    m_lineComment.Empty();
+    m_lineText.Empty();
+    m_lineTextView = {};
+    if (!m_line)
+        m_line = std::make_unique<char[]>(SCRIPT_LINE_SIZE);
+    ResetLine();
+    return true;
+}
+
 bool CScript::Close()
 {
     // The last line stays readable through GetKey and GetArgs (a loader may look at the "EOF" key
@@ -261,13 +282,13 @@ int64_t CScript::Seek(int64_t offset, int origin)
 
 int64_t CScript::GetPosition() const
 {
-    return GetMappedData() != nullptr ? m_readOffset : CFileText::GetPosition();
+    return GetReadData() != nullptr ? m_readOffset : CFileText::GetPosition();
 }
 
 bool CScript::IsEOF() const
 {
-    if (GetMappedData() != nullptr)
-        return m_readOffset >= GetMappedSize();
+    if (GetReadData() != nullptr)
+        return m_readOffset >= GetReadEnd();
     // A stream sees its end only when a read runs into it; a file of known length, as soon as the
     // last line is read, as the mapped reading does.
     if (CFileText::IsEOF())
@@ -279,8 +300,10 @@ bool CScript::IsEOF() const
 bool CScript::ReadRawLine(size_t& length, size_t& slash)
 {
     char* line = m_line.get();
-    const uint8_t* data = GetMappedData();
+    const uint8_t* data = GetReadData();
     m_rawLine = nullptr;
+    if (data == nullptr && m_whole != nullptr)
+        return false; // the file shrank under the map: the loader reads it again as a whole
     if (data == nullptr) {
         if (!ReadString(line, SCRIPT_LINE_SIZE))
             return false;
@@ -291,7 +314,7 @@ bool CScript::ReadRawLine(size_t& length, size_t& slash)
         return true;
     }
 
-    int64_t size = GetMappedSize();
+    int64_t size = GetReadEnd();
     if (m_readOffset >= size)
         return false;
     const char* start = reinterpret_cast<const char*>(data) + m_readOffset;

@@ -30,6 +30,13 @@ public:
     // Opens the path (or the stored path when absent). A file title without a "." gets ".scp" and the
     // flag OPENF_SCRIPT. A file that cannot be opened is logged at level 4 unless OPENF_QUIET is set.
     bool Open(const char* path = nullptr, uint32_t flags = OPENF_READ) override;
+    // Reads the bytes `start` to `end` of the memory map of another script (open for reading, and
+    // open for as long as this one reads) as a script of their own that starts at a line start,
+    // numbered `firstLine`, and keeps comments as the other does. Several parts of one script can
+    // be read at once, each on a thread of its own. False when the other script is not mapped.
+    bool ReadPartOf(const CScript& whole, int64_t start, int64_t end, int firstLine);
+    // Lets the part go on to the end of the file (for what follows an "[EOF]" header).
+    void ExtendPartToEnd() { m_partEnd = m_whole != nullptr ? m_whole->GetMappedSize() : m_partEnd; }
     // Closes the file; the current key and arguments stay as they were.
     bool Close() override;
     // Forgets the current line and a pending section header, then seeks.
@@ -63,6 +70,13 @@ public:
     char* GetArgs() const { return m_args; }
     // Moves the arguments position, for readers that consume the arguments piece by piece.
     void SetArgs(char* args) { m_args = args; }
+    // Makes a key line read earlier the current one, for loaders that read a script's lines first
+    // and take their keys afterwards (the texts stay the caller's).
+    void SetKeyLine(char* key, char* args)
+    {
+        m_key = key;
+        m_args = args;
+    }
 
     // Comment keeping, for a loader whose saver writes back what it read (off after Open). While it
     // is on, the reads gather the full-line comments they pass over (and, before a section header,
@@ -90,6 +104,9 @@ protected:
 
 private:
     void ResetLine();
+    // The mapped bytes being read (those of the whole script for a part) and where they end.
+    const uint8_t* GetReadData() const { return m_whole != nullptr ? m_whole->GetMappedData() : GetMappedData(); }
+    int64_t GetReadEnd() const { return m_whole != nullptr ? m_partEnd : GetMappedSize(); }
     // Gathers a skipped line while comments are kept.
     void KeepSkippedLine(const char* line, size_t length);
     // The next physical line, or its next part of at most SCRIPT_LINE_SIZE - 1 bytes, into the line
@@ -117,6 +134,8 @@ private:
     std::string_view m_lineTextView; // in the mapped file or in m_lineText
     const char* m_rawLine = nullptr; // the mapped bytes of the last raw line, or null
     int64_t m_readOffset = 0; // in the mapped file
+    const CScript* m_whole = nullptr; // the script whose part this one reads
+    int64_t m_partEnd = 0;
     int m_lineNumber = 0;
     bool m_lineKnown = true;
     bool m_atLineStart = true; // the next raw read starts a new file line

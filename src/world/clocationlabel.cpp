@@ -24,14 +24,10 @@ bool CLocationLabel::LoadKey(CScript& script)
 
 CLocationLabel::~CLocationLabel() = default;
 
-void CLocationLabel::ReadSection(CScript& script, int serial)
+void CLocationLabel::TakeSectionText(std::unique_ptr<CRecordText> text, int serial)
 {
-    m_pText = std::make_unique<CRecordText>(script, serial);
-    while (script.ReadKeyParse()) {
-        LoadKey(script);
-        m_pText->AddLine(script, CRecordText::PART_KEPT);
-    }
-    m_pText->EndReading();
+    m_pText = std::move(text);
+    m_pText->SetSerial(serial);
 }
 
 void CLocationLabel::WriteToScript(CMapScriptWriter& writer) const

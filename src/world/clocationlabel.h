@@ -27,8 +27,9 @@ public:
     // "POINT" and "DESCRIPTION" answer true; any other key is held and answers false.
     bool LoadKey(CScript& script);
     void WriteToScript(CMapScriptWriter& writer) const;
-    // Reads the section the script stands on, keeping its text; `serial` is its place in the script.
-    void ReadSection(CScript& script, int serial);
+    // Takes the text of its section, read already with its key lines; `serial` is its place in
+    // the script. Each key line then goes to LoadKey.
+    void TakeSectionText(std::unique_ptr<CRecordText> text, int serial);
     // The section's place in the script read; -1 for a location made by the program.
     int GetReadSerial() const { return m_pText ? m_pText->GetSerial() : -1; }
     // The file line of its header (from 1), or -1 for a location the program made.

@@ -3,6 +3,7 @@
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/cmapscriptwriter.h"
+#include "world/crecordstore.h"
 
 #include <cctype>
 #include <utility>
@@ -28,6 +29,7 @@ struct CGathering
 {
     const CRecordText* owner = nullptr;
     CRecordText::CGrown<char> text;
+    CRecordText::CGrown<CRecordText::CLine> lines;
 };
 thread_local CGathering s_gathering;
 
@@ -38,18 +40,30 @@ constexpr size_t HAND_OVER_LENGTH = 4096;
 
 CRecordText::CRecordText(CScript& script, int serial) : m_iSerial(serial), m_iHeaderLine(script.GetLineNumber())
 {
-    if (s_gathering.owner == nullptr) {
-        s_gathering.owner = this;
-        s_gathering.text.Clear();
-    }
-    // Most records have a few lines: room for them at once spares the growing steps.
-    m_Lines.Reserve(8);
+    BeginGathering();
     AppendComments(script);
     m_iHeader = Length();
     AppendView(script.GetLineText());
     m_iHeaderComment = Length();
     Append(script.GetLineComment());
     m_iHeaderEnd = Length();
+}
+
+CRecordText::CRecordText(int serial) : m_iSerial(serial)
+{
+    BeginGathering();
+}
+
+void CRecordText::BeginGathering()
+{
+    if (s_gathering.owner == nullptr) {
+        s_gathering.owner = this;
+        s_gathering.text.Clear();
+        s_gathering.lines.Clear();
+    } else {
+        // Most records have a few lines: room for them at once spares the growing steps.
+        m_Lines.Reserve(8);
+    }
 }
 
 CRecordText::~CRecordText()
@@ -63,18 +77,49 @@ void CRecordText::EndReading()
     if (s_gathering.owner != this)
         return;
     s_gathering.owner = nullptr;
+    if (CRecordStore* store = CRecordStore::GetCurrent()) {
+        m_text.CopyInto(s_gathering.text, static_cast<char*>(store->Allocate(s_gathering.text.size(), 1)));
+        m_Lines.CopyInto(s_gathering.lines, static_cast<CLine*>(store->Allocate(
+                                                s_gathering.lines.size() * sizeof(CLine), alignof(CLine))));
+        return;
+    }
     if (s_gathering.text.size() >= HAND_OVER_LENGTH) {
         m_text.Swap(s_gathering.text);
         m_text.Fit();
     } else {
         m_text.CopyFrom(s_gathering.text);
     }
-    m_Lines.Fit();
+    m_Lines.CopyFrom(s_gathering.lines);
+}
+
+void CRecordText::AppendPart(const CRecordText& part)
+{
+    auto shift = static_cast<uint32_t>(m_text.size());
+    m_text.Reserve(m_text.size() + part.m_text.size());
+    m_text.Append(part.m_text.data(), part.m_text.size());
+    m_Lines.Reserve(m_Lines.size() + part.m_Lines.size());
+    for (CLine line : part.m_Lines) {
+        line.start += shift;
+        line.text += shift;
+        line.comment += shift;
+        line.end += shift;
+        m_Lines.Append(&line, 1);
+    }
 }
 
 CRecordText::CGrown<char>& CRecordText::Building()
 {
     return s_gathering.owner == this ? s_gathering.text : m_text;
+}
+
+const CRecordText::CGrown<CRecordText::CLine>& CRecordText::BuildingLines() const
+{
+    return s_gathering.owner == this ? s_gathering.lines : m_Lines;
+}
+
+CRecordText::CGrown<CRecordText::CLine>& CRecordText::BuildingLines()
+{
+    return s_gathering.owner == this ? s_gathering.lines : m_Lines;
 }
 
 uint32_t CRecordText::Length()
@@ -128,7 +173,7 @@ void CRecordText::AddLine(CScript& script, int part)
     line.end = Length();
     line.part = part;
     line.number = script.GetLineNumber();
-    m_Lines.Append(&line, 1);
+    BuildingLines().Append(&line, 1);
 }
 
 std::string_view CRecordText::GetKey(const CLine& line) const

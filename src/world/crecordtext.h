@@ -63,6 +63,9 @@ public:
     // Starts the text at the section header the script stands on: the comment lines gathered
     // before it, the header line and its comment. `serial` is the record's place in the script.
     CRecordText(CScript& script, int serial);
+    // Starts the lines of a section whose header lies in an earlier part of the script (one read on
+    // a thread of its own): no header, no comments before it. AppendPart joins them to the section.
+    explicit CRecordText(int serial);
     ~CRecordText();
     CRecordText(const CRecordText&) = delete;
     CRecordText& operator=(const CRecordText&) = delete;
@@ -73,13 +76,19 @@ public:
     // there only from then on (their counts and numbers all along).
     void EndReading();
     // Lines read after the record's keys end (at the key "ON"): kept as read, after every key.
-    void MarkTriggerStart() { m_iTrigger = static_cast<int>(m_Lines.size()); }
+    void MarkTriggerStart() { m_iTrigger = GetLineCount(); }
+    // For a text read before its record was known: its place in the script, and the part a line
+    // sets.
+    void SetSerial(int serial) { m_iSerial = serial; }
+    void SetLinePart(int index, int part) { m_Lines.At(static_cast<size_t>(index)).part = part; }
+    // Appends the lines of a text started without a header (both texts complete).
+    void AppendPart(const CRecordText& part);
 
     int GetSerial() const { return m_iSerial; }
     // The file line of the header, from 1 (-1 when not known).
     int GetHeaderLineNumber() const { return m_iHeaderLine; }
-    int GetLineCount() const { return static_cast<int>(m_Lines.size()); }
-    const CLine& GetLine(int index) const { return m_Lines[static_cast<size_t>(index)]; }
+    int GetLineCount() const { return static_cast<int>(BuildingLines().size()); }
+    const CLine& GetLine(int index) const { return BuildingLines()[static_cast<size_t>(index)]; }
     std::string_view GetText(const CLine& line) const { return Slice(line.text, line.comment); }
     std::string_view GetComment(const CLine& line) const { return Slice(line.comment, line.end); }
     std::string_view GetComments(const CLine& line) const { return Slice(line.start, line.text); }
@@ -122,20 +131,26 @@ public:
 
     // A buffer grown with realloc, for what is trivially copied: a large one (the text of a
     // teleporter section of a hundred thousand lines) then grows by moving its pages, where a
-    // standard container would copy them into new ones.
+    // standard container would copy them into new ones. It may instead hold room it does not own
+    // (in a record store), which it copies into room of its own before it grows.
     template <class Item> class CGrown
     {
     public:
         CGrown() = default;
         CGrown(const CGrown&) = delete;
         CGrown& operator=(const CGrown&) = delete;
-        ~CGrown() { std::free(m_data); }
+        ~CGrown()
+        {
+            if (m_owned)
+                std::free(m_data);
+        }
 
         size_t size() const { return m_size; }
         const Item* data() const { return m_data; }
         const Item* begin() const { return m_data; }
         const Item* end() const { return m_data + m_size; }
         const Item& operator[](size_t index) const { return m_data[index]; }
+        Item& At(size_t index) { return m_data[index]; }
 
         void Append(const Item* items, size_t count)
         {
@@ -154,7 +169,7 @@ public:
         // Gives back the room beyond the items.
         void Fit()
         {
-            if (m_size < m_capacity && m_size > 0)
+            if (m_owned && m_size < m_capacity && m_size > 0)
                 Resize(m_size);
         }
         // Holds a copy of the other's items in room of just their size.
@@ -164,27 +179,43 @@ public:
             Reserve(other.m_size);
             Append(other.m_data, other.m_size);
         }
+        // Holds a copy of the other's items in the room given, which it does not own.
+        void CopyInto(const CGrown& other, Item* room)
+        {
+            if (m_owned)
+                std::free(m_data);
+            if (other.m_size > 0)
+                std::memcpy(room, other.m_data, other.m_size * sizeof(Item));
+            m_data = room;
+            m_size = m_capacity = other.m_size;
+            m_owned = false;
+        }
         void Swap(CGrown& other)
         {
             std::swap(m_data, other.m_data);
             std::swap(m_size, other.m_size);
             std::swap(m_capacity, other.m_capacity);
+            std::swap(m_owned, other.m_owned);
         }
 
     private:
         static_assert(std::is_trivially_copyable_v<Item>);
         void Resize(size_t capacity)
         {
-            void* grown = std::realloc(m_data, capacity * sizeof(Item));
+            void* grown = m_owned ? std::realloc(m_data, capacity * sizeof(Item)) : std::malloc(capacity * sizeof(Item));
             if (grown == nullptr)
                 throw std::bad_alloc();
+            if (!m_owned && m_size > 0)
+                std::memcpy(grown, m_data, m_size * sizeof(Item));
             m_data = static_cast<Item*>(grown);
             m_capacity = capacity;
+            m_owned = true;
         }
 
         Item* m_data = nullptr;
         size_t m_size = 0;
         size_t m_capacity = 0;
+        bool m_owned = true;
     };
 
 private:
@@ -196,7 +227,12 @@ private:
     void WriteAsRead(CMapScriptWriter& writer, const CLine& line) const;
     void WriteLines(CMapScriptWriter& writer, const CParts& parts, int from, int to) const;
     // The text being added to: the record's own, or where it is gathered while it is read.
+    // Gathers the text in the thread's room when no other record gathers there.
+    void BeginGathering();
     CGrown<char>& Building();
+    // The lines being added to, likewise.
+    const CGrown<CLine>& BuildingLines() const;
+    CGrown<CLine>& BuildingLines();
     uint32_t Length();
     void Append(const CGString& text);
     void AppendView(std::string_view text);

@@ -93,26 +93,23 @@ bool CRegionLabel::LoadKeyOfPart(CScript& script, int& part)
     return false;
 }
 
-void CRegionLabel::ReadSection(CScript& script, int serial)
+bool CRegionLabel::IsTriggerKey(const char* key)
 {
-    m_pText = std::make_shared<CRegionText>(script, serial);
-    CRecordText& text = m_pText->GetText();
-    bool trigger = false;
-    while (script.ReadKeyParse()) {
-        if (!trigger && CompareNoCase(script.GetKey(), "ON") == 0) {
-            trigger = true;
-            text.MarkTriggerStart();
-        }
-        if (trigger) {
-            text.AddLine(script, RP_KEPT);
-            continue;
-        }
-        int part;
-        bool taken = LoadKeyOfPart(script, part);
-        // A RECT the region could not take stays as it was read.
-        text.AddLine(script, part == RP_RECT && !taken ? RP_KEPT : part);
-    }
-    text.EndReading();
+    return CompareNoCase(key, "ON") == 0;
+}
+
+void CRegionLabel::TakeSectionText(std::shared_ptr<CRegionText> text, int serial)
+{
+    m_pText = std::move(text);
+    m_pText->GetText().SetSerial(serial);
+}
+
+void CRegionLabel::TakeKeyLine(CScript& keyLine, int index)
+{
+    int part;
+    bool taken = LoadKeyOfPart(keyLine, part);
+    // A RECT the region could not take stays as it was read.
+    m_pText->GetText().SetLinePart(index, part == RP_RECT && !taken ? RP_KEPT : part);
 }
 
 void CRegionLabel::EndReading()

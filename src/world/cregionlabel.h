@@ -41,9 +41,15 @@ public:
     bool LoadKey(CScript& script) override;
     void WriteToScript(CMapScriptWriter& writer) const override;
 
-    // Reads the section the script stands on, keeping its text: the keys up to the key "ON" go to
-    // LoadKey, the lines from it on are kept as read. `serial` is the section's place in the script.
-    void ReadSection(CScript& script, int serial);
+    // The key that ends a region's keys: it and every line after it in the section are kept as
+    // read, not taken.
+    static bool IsTriggerKey(const char* key);
+    // Takes the text of its section, read already (on another thread, perhaps); `serial` is the
+    // section's place in the script. Then each key line before the trigger part goes to
+    // TakeKeyLine (the script answering its key and arguments) with its index in the text, in
+    // read order.
+    void TakeSectionText(std::shared_ptr<CRegionText> text, int serial);
+    void TakeKeyLine(CScript& keyLine, int index);
     // After linking: what the region holds now is what its text says.
     void EndReading();
     // The text of the section the region was read from; none for a region made by the program.

@@ -7,12 +7,19 @@
 #include "foundation/cpointsort.h"
 #include "world/crecordpool.h"
 
+#include <string_view>
+
 class CTeleport : public CMemDynamic, public CPointSort
 {
 public:
     // Reads "source=destination=name" (the name may hold further "="); with fewer than two parts
     // logs "Bad CTeleport Def" and both points stay invalid. The line is split in place.
     explicit CTeleport(char* line);
+    // A line of the plain form read already (ReadPlainTeleportLine): what CTeleport(line) makes of it.
+    CTeleport(const CPointMap& source, const CPointMap& dest, std::string_view name)
+        : CPointSort(source), m_sName(name), m_ptDst(dest)
+    {
+    }
     // Source and destination both at the point, no name.
     explicit CTeleport(const CPointMap& point);
     ~CTeleport() override = default;

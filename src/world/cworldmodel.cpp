@@ -10,6 +10,7 @@
 #include "world/citem.h"
 #include "world/ckeywordtable.h"
 #include "world/clocationlabel.h"
+#include "world/cmapscriptpiece.h"
 #include "world/cmapscriptwriter.h"
 #include "world/crecordpool.h"
 #include "world/cscriptcomposer.h"
@@ -24,19 +25,6 @@
 CWorldModel& g_World = *new CWorldModel;
 
 namespace {
-
-// The map script's sections, sorted for the binary search.
-enum SC_TYPE
-{
-    SC_AREA,
-    SC_LOCATION,
-    SC_MOONGATES,
-    SC_ROOM,
-    SC_TELEPORTERS,
-    SC_QTY
-};
-
-const char* const s_MapSections[SC_QTY] = {"AREA", "LOCATION", "MOONGATES", "ROOM", "TELEPORTERS"};
 
 // Seven lines before the first section: the credit and the program's own addresses.
 const char s_Banner[] = "//***************************************************************************\n"
@@ -203,10 +191,14 @@ bool CWorldModel::OpenScript(CScript& script, const char* path)
 
 void CWorldModel::ReportProgress(CScript& script)
 {
+    ReportProgress(script.GetPosition());
+}
+
+void CWorldModel::ReportProgress(int64_t position)
+{
     ++m_iSectionsRead;
     if ((m_iSectionsRead & (PROGRESS_EVERY - 1)) != 0)
         return;
-    int64_t position = script.GetPosition();
     int64_t length = m_lFileLength;
     Notify([position, length](CWorldObserver& o) { o.OnLoadProgress(position, length); });
 }
@@ -234,6 +226,8 @@ void CWorldModel::ClearMapScript()
     m_ListSections.RemoveAll();
     m_RetiredRegionTexts.clear();
     m_RetiredTeleports.clear();
+    // Last: the records just deleted kept their texts there.
+    m_RecordStores.clear();
     m_sPreamble.Empty();
     m_sEndComments.Empty();
     m_sEndHeader.Empty();
@@ -253,19 +247,66 @@ bool CWorldModel::LoadMapScript(const char* path)
     // Comments and the text around the sections are kept, so that a save gives them back.
     script.SetKeepComments(true);
 
-    static const CKeywordTable s_sections(s_MapSections, SC_QTY);
-    int serial = 0;
-    while (script.SeekNextSection()) {
-        if (serial == 0)
-            TakePreamble(script);
-        ReportProgress(script);
-        int section = s_sections.Find(script.GetKey());
-        switch (section) {
-        case SC_AREA:
-        case SC_ROOM: {
-            uint32_t type = section == SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
-            auto* region = new CRegionLabel(type, script.GetArgs());
-            region->ReadSection(script, serial);
+    // The text is read first, a large script in pieces at once; the records are made from it in
+    // file order.
+    std::vector<CMapScriptPiece> pieces = CMapScriptPiece::ReadScript(script);
+    CMapScriptReading reading;
+    const CMapScriptPiece* last = nullptr;
+    for (CMapScriptPiece& piece : pieces) {
+        TakePiece(piece, reading);
+        m_RecordStores.push_back(std::move(piece.m_pStore));
+        last = &piece;
+        if (piece.m_bEnded)
+            break;
+    }
+    // The text before the first section, without the banner of an earlier save.
+    m_sPreamble = TrimBlankLines(pieces.front().m_sPreamble);
+    m_sEndComments = last->m_sEndComments;
+    if (reading.serial == 0) {
+        // A script without sections is all preamble.
+        m_sPreamble = TrimBlankLines(m_sPreamble + m_sEndComments);
+        m_sEndComments.Empty();
+    }
+    m_sEndComments = CRecordText::WithoutBlankLines(m_sEndComments);
+    if (last->m_bEnded) {
+        m_sEndHeader = last->m_sEndHeader;
+        m_sEndComment = last->m_sEndComment;
+        m_sAfterEnd = last->m_sAfterEnd;
+    }
+    Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });
+    script.Close();
+    Notify([](CWorldObserver& o) { o.OnMapScriptLoaded(true); });
+    return true;
+}
+
+void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
+{
+    if (piece.m_Continued) {
+        // Lines of the section the previous piece ended in: teleporters, or a section held as read.
+        CRecordText& text = reading.open->GetText();
+        int shift = text.GetLineCount();
+        text.AppendPart(*piece.m_Continued);
+        if (reading.openKind == CMapScriptPiece::SC_TELEPORTERS) {
+            for (size_t i = 0; i < piece.m_ContinuedLines; ++i)
+                TakeTeleportLine(piece, piece.m_Lines[i], shift, reading);
+        }
+    }
+    for (CMapScriptPiece::CSection& section : piece.m_Sections) {
+        int serial = reading.serial++;
+        ReportProgress(section.position);
+        const CMapScriptPiece::CKeyLine* lines = piece.m_Lines.data() + section.firstLine;
+        reading.openKind = section.kind;
+        reading.open = section.held.get();
+        switch (section.kind) {
+        case CMapScriptPiece::SC_AREA:
+        case CMapScriptPiece::SC_ROOM: {
+            uint32_t type = section.kind == CMapScriptPiece::SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
+            auto* region = new CRegionLabel(type, section.args);
+            region->TakeSectionText(std::move(section.regionText), serial);
+            for (size_t i = 0; i < section.lineCount; ++i) {
+                reading.keyLine.SetKeyLine(lines[i].key, lines[i].args);
+                region->TakeKeyLine(reading.keyLine, lines[i].index);
+            }
             // A region the linking refuses stays in the document, unlinked, and is saved in place.
             if (!region->GetRegionRect().IsValid())
                 g_pLog->LogError("Region without a rectangle! '%s'\n", region->GetName());
@@ -275,76 +316,56 @@ bool CWorldModel::LoadMapScript(const char* path)
             m_RegionList.InsertAfter(region, m_RegionList.GetTail());
             break;
         }
-        case SC_LOCATION: {
-            char* args = script.GetArgs();
+        case CMapScriptPiece::SC_LOCATION: {
+            char* args = section.args;
             auto* location = new CLocationLabel(static_cast<uint16_t>(g_Exp.GetVal(args)));
-            location->ReadSection(script, serial);
+            location->TakeSectionText(std::move(section.text), serial);
+            for (size_t i = 0; i < section.lineCount; ++i) {
+                reading.keyLine.SetKeyLine(lines[i].key, lines[i].args);
+                location->LoadKey(reading.keyLine);
+            }
             m_LocationList.InsertAfter(location, nullptr);
             break;
         }
-        case SC_MOONGATES: {
-            auto* held = new CScriptSectionUnk(script, serial);
-            while (script.ReadKeyLine()) {
-                m_MoonGates.Add(CMoonGate::FromLine(script.GetKey()));
-                held->GetText().AddLine(script, CRecordText::PART_KEPT);
-            }
-            held->GetText().EndReading();
-            m_ListSections.Add(held);
+        case CMapScriptPiece::SC_MOONGATES:
+            for (size_t i = 0; i < section.lineCount; ++i)
+                m_MoonGates.Add(CMoonGate::FromLine(lines[i].key));
+            section.held->GetText().SetSerial(serial);
+            reading.openIndex = m_ListSections.GetCount();
+            m_ListSections.Add(section.held.release());
+            break;
+        case CMapScriptPiece::SC_TELEPORTERS:
+            reading.openIndex = m_ListSections.GetCount();
+            for (size_t i = 0; i < section.lineCount; ++i)
+                TakeTeleportLine(piece, lines[i], 0, reading);
+            section.held->GetText().SetSerial(serial);
+            m_ListSections.Add(section.held.release());
+            break;
+        default:
+            section.held->GetText().SetSerial(serial);
+            m_OtherSections.Add(section.held.release());
             break;
         }
-        case SC_TELEPORTERS: {
-            auto* held = new CScriptSectionUnk(script, serial);
-            int index = m_ListSections.GetCount();
-            while (script.ReadKeyLine()) {
-                auto* teleport = new CTeleport(script.GetKey());
-                bool linked = teleport->LinkToWorld();
-                if (linked)
-                    teleport->SetReadPlace(index, held->GetText().GetLineCount());
-                else
-                    delete teleport; // its line is kept as read
-                held->GetText().AddLine(script, linked ? CRecordText::PART_OWN : CRecordText::PART_KEPT);
-            }
-            held->GetText().EndReading();
-            m_ListSections.Add(held);
-            break;
-        }
-        default: {
-            auto* held = new CScriptSectionUnk(script, serial);
-            while (script.ReadKeyLine())
-                held->GetText().AddLine(script, CRecordText::PART_KEPT);
-            held->GetText().EndReading();
-            m_OtherSections.Add(held);
-            break;
-        }
-        }
-        ++serial;
     }
-    if (serial == 0)
-        TakePreamble(script);
-    script.TakeComments(m_sEndComments);
-    if (serial == 0) {
-        // A script without sections is all preamble.
-        m_sPreamble = TrimBlankLines(m_sPreamble + m_sEndComments);
-        m_sEndComments.Empty();
-    }
-    m_sEndComments = CRecordText::WithoutBlankLines(m_sEndComments);
-    if (CompareNoCase(script.GetKey(), "EOF") == 0) {
-        m_sEndHeader = script.GetLineText();
-        m_sEndComment = script.GetLineComment();
-        script.ReadRest(m_sAfterEnd);
-    }
-    Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });
-    script.Close();
-    Notify([](CWorldObserver& o) { o.OnMapScriptLoaded(true); });
-    return true;
 }
 
-void CWorldModel::TakePreamble(CScript& script)
+void CWorldModel::TakeTeleportLine(const CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
+                                   CMapScriptReading& reading)
 {
-    // What stands above the last blank line before the first section; the comment lines right
-    // above the header belong to its record.
-    script.TakeCommentsToLastBlank(m_sPreamble);
-    m_sPreamble = TrimBlankLines(m_sPreamble);
+    CTeleport* teleport;
+    if (line.teleport >= 0) {
+        const CMapScriptPiece::CPlainTeleport& plain = piece.m_Teleports[static_cast<size_t>(line.teleport)];
+        teleport = new CTeleport(plain.source, plain.dest, plain.name);
+    } else {
+        teleport = new CTeleport(line.key);
+    }
+    int index = line.index + shift;
+    bool linked = teleport->LinkToWorld();
+    if (linked)
+        teleport->SetReadPlace(reading.openIndex, index);
+    else
+        delete teleport; // its line is kept as read
+    reading.open->GetText().SetLinePart(index, linked ? CRecordText::PART_OWN : CRecordText::PART_KEPT);
 }
 
 namespace {

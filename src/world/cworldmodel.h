@@ -8,7 +8,9 @@
 #include "foundation/cgobarray.h"
 #include "foundation/cgoblist.h"
 #include "foundation/mapconst.h"
+#include "script/cscript.h"
 #include "world/cdroppedobject.h"
+#include "world/cmapscriptpiece.h"
 #include "world/cmoongate.h"
 #include "world/cregiongrouplist.h"
 #include "world/cregionlabel.h"
@@ -115,9 +117,21 @@ private:
     template <class Call> void Notify(Call call);
     // Opens a script for reading (the reader logs one that cannot be opened) and resets the progress.
     bool OpenScript(CScript& script, const char* path);
-    // The text before the first section, without the banner of an earlier save.
-    void TakePreamble(CScript& script);
+    // The records of the map script's pieces read already, made in file order.
+    struct CMapScriptReading
+    {
+        int serial = 0;                    // sections made so far
+        int openKind = -1;                 // the last section's kind, whose lines a piece may go on with
+        CScriptSectionUnk* open = nullptr; // the last section's text, when held as read
+        int openIndex = -1;                // its index among the list sections
+        CScript keyLine;                   // answers each key line taken
+    };
+    void TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading);
+    void TakeTeleportLine(const CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
+                          CMapScriptReading& reading);
+    // Counts a section read at the position for the progress shown.
     void ReportProgress(CScript& script);
+    void ReportProgress(int64_t position);
     // A contained item of the world script and the line of its section.
     struct CContainedItem
     {
@@ -144,6 +158,8 @@ private:
     // Deleted records read from the script, for their places should they come back.
     std::vector<std::shared_ptr<CRegionText>> m_RetiredRegionTexts;
     std::vector<std::unique_ptr<CTeleport>> m_RetiredTeleports;
+    // The texts of the records read, given back whole when the script is cleared.
+    std::vector<std::unique_ptr<CRecordStore>> m_RecordStores;
 
 public:
     CGObList m_ObjContained;                       // contained items while the world script is read

@@ -1,0 +1,307 @@
+#include "world/cmapscriptpiece.h"
+
+#include "foundation/textutil.h"
+#include "script/cscript.h"
+#include "world/ckeywordtable.h"
+#include "world/cregionbase.h"
+#include "world/cregionlabel.h"
+#include "world/plaintext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <latch>
+#include <thread>
+
+namespace {
+
+const char* const s_MapSections[CMapScriptPiece::SC_QTY] = {"AREA", "LOCATION", "MOONGATES", "ROOM",
+                                                           "TELEPORTERS"};
+
+// The empty arguments of a whole line.
+char s_noArgs[1] = {'\0'};
+
+// A script is read in pieces from this size on; a piece reads at least a quarter of a megabyte,
+// less would not pay for its thread.
+int s_maxPieces = 8;
+int64_t s_minPieceBytes = int64_t(256) << 10;
+int64_t s_headerWindow = int64_t(64) << 10;
+
+// The line that ends at `end` (the byte after its "\n") and starts at `start`: one the reader
+// answers as a key line in one read (shorter than its line buffer) with nothing gathered and no
+// comment kept, a header pending or a NUL cutting it.
+bool IsPlainKeyLine(const char* start, const char* end)
+{
+    size_t length = size_t(end - start);
+    if (length == 0 || length >= size_t(CScript::SCRIPT_LINE_SIZE - 1) || *start == '[')
+        return false;
+    bool text = false;
+    for (const char* scan = start; scan < end - 1; ++scan) {
+        if (*scan == '/' || *scan == '\0')
+            return false;
+        text = text || !CScript::IsSpace(static_cast<unsigned char>(*scan));
+    }
+    return text;
+}
+
+// Whether the first line from `at` that holds more than white space and a comment is a header
+// (each line read in one piece).
+bool HeaderFollows(const char* at, const char* end)
+{
+    while (at < end) {
+        const char* next = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        next = next != nullptr ? next + 1 : end;
+        if (next - at >= CScript::SCRIPT_LINE_SIZE - 1)
+            return false;
+        const char* scan = at;
+        while (scan < next && *scan != '\0' && CScript::IsSpace(static_cast<unsigned char>(*scan)))
+            ++scan;
+        if (scan == at && *scan == '[')
+            return true;
+        bool blank = scan == next || *scan == '\0' || (scan + 1 < next && scan[0] == '/' && scan[1] == '/');
+        if (!blank)
+            return false;
+        at = next;
+    }
+    return false;
+}
+
+// Where a piece starts that is to start near `target`: the first line start after a plain key
+// line and before a header within the header window, else the first after a plain key line; the
+// end of the file when there is none. Never before an earlier target's cut.
+int64_t FindCut(const char* data, int64_t size, int64_t target)
+{
+    const char* end = data + size;
+    const char* at = static_cast<const char*>(std::memchr(data + target - 1, '\n', size_t(size - target + 1)));
+    const char* firstPlain = nullptr;
+    for (; at != nullptr && at + 1 < end;) {
+        const char* start = at + 1; // the line start after the "\n" at `at`
+        if (start - data - target > s_headerWindow && firstPlain != nullptr)
+            break;
+        const char* lineStart = at;
+        while (lineStart > data && lineStart[-1] != '\n' && at - lineStart < CScript::SCRIPT_LINE_SIZE)
+            --lineStart;
+        if ((lineStart == data || lineStart[-1] == '\n') && IsPlainKeyLine(lineStart, start)) {
+            if (HeaderFollows(start, end))
+                return start - data;
+            if (firstPlain == nullptr)
+                firstPlain = start;
+        }
+        at = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+    }
+    return firstPlain != nullptr ? firstPlain - data : size;
+}
+
+} // namespace
+
+void CMapScriptPiece::SetCutting(int pieces, int64_t minBytes, int64_t headerWindow)
+{
+    s_maxPieces = std::max(pieces, 1);
+    s_minPieceBytes = std::max<int64_t>(minBytes, 1);
+    s_headerWindow = std::max<int64_t>(headerWindow, 0);
+}
+
+std::vector<CMapScriptPiece> CMapScriptPiece::ReadScript(CScript& script)
+{
+    std::vector<CMapScriptPiece> pieces;
+    const char* data = reinterpret_cast<const char*>(script.GetMappedData());
+    int64_t size = script.GetMappedSize();
+    int64_t count = 1;
+    if (data != nullptr) {
+        int64_t threads = std::max<int64_t>(std::thread::hardware_concurrency(), 1);
+        count = std::clamp<int64_t>(size / s_minPieceBytes, 1, std::min<int64_t>(s_maxPieces, threads));
+    }
+    if (count > 1) {
+        std::vector<int64_t> cuts(size_t(count) + 1, size);
+        cuts[0] = 0;
+        for (size_t k = 1; k < size_t(count); ++k)
+            cuts[k] = std::max(cuts[k - 1], FindCut(data, size, size * int64_t(k) / count));
+        pieces.resize(size_t(count));
+        std::vector<int> lineCounts(size_t(count), 0);
+        std::latch counted(count);
+        // Each piece counts its lines, so that every piece knows the number of its first line.
+        auto read = [&](size_t k) {
+            const char* start = data + cuts[k];
+            lineCounts[k] = int(std::count(start, data + cuts[k + 1], '\n'));
+            int64_t bytes = cuts[k + 1] - cuts[k];
+            counted.arrive_and_wait();
+            int firstLine = 1;
+            for (size_t i = 0; i < k; ++i)
+                firstLine += lineCounts[i];
+            CMapScriptPiece& piece = pieces[k];
+            try {
+                CScript part;
+                if (part.ReadPartOf(script, cuts[k], cuts[k + 1], firstLine))
+                    piece.Read(part, k == 0, bytes, lineCounts[k] + 1);
+                else
+                    piece.m_bFailed = true;
+            } catch (...) {
+                // Read again in one piece, where the failure shows as it would.
+                piece.m_bFailed = true;
+            }
+        };
+        std::vector<std::thread> threads;
+        threads.reserve(size_t(count) - 1);
+        for (size_t k = 1; k < size_t(count); ++k)
+            threads.emplace_back(read, k);
+        read(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        // A file that shrank under its map is read again as the whole script reads it.
+        if (script.GetMappedData() != nullptr && Fit(pieces))
+            return pieces;
+        pieces.clear();
+    }
+    pieces.resize(1);
+    pieces[0].Read(script, true, size, data != nullptr ? std::count(data, data + size, '\n') + 1 : 0);
+    return pieces;
+}
+
+bool CMapScriptPiece::Fit(const std::vector<CMapScriptPiece>& pieces)
+{
+    int open = -1; // the kind of the last section begun
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const CMapScriptPiece& piece = pieces[k];
+        if (piece.m_bFailed)
+            return false;
+        // A piece after the first reads from inside a section: one of teleporters (its lines are
+        // read as such) or one held as read.
+        if (k > 0 && open != SC_TELEPORTERS && open != SC_OTHER && (piece.m_Continued || open < 0))
+            return false;
+        if (piece.m_bEnded)
+            return true;
+        if (k + 1 < pieces.size() && !piece.m_sEndComments.IsEmpty())
+            return false;
+        if (!piece.m_Sections.empty())
+            open = piece.m_Sections.back().kind;
+    }
+    return true;
+}
+
+char* CMapScriptPiece::Keep(std::string_view text)
+{
+    auto* kept = static_cast<char*>(m_pCopies->Allocate(text.size() + 1, 1));
+    std::memcpy(kept, text.data(), text.size());
+    kept[text.size()] = '\0';
+    return kept;
+}
+
+void CMapScriptPiece::Read(CScript& script, bool first, int64_t bytes, int64_t lines)
+{
+    static const CKeywordTable s_sections(s_MapSections, SC_QTY);
+    // Room for what the bytes can hold: the texts are at most as long as the lines they keep, the
+    // copies of keys and arguments a byte longer each. What is not used takes no memory.
+    auto size = static_cast<size_t>(std::max<int64_t>(bytes, 0));
+    auto lineCount = static_cast<size_t>(std::max<int64_t>(lines, 0));
+    m_pStore = std::make_unique<CRecordStore>(size + size / 2 + lineCount * sizeof(CRecordText::CLine));
+    m_pCopies = std::make_unique<CRecordStore>(size + 2 * lineCount);
+    m_Lines.reserve(lineCount);
+    m_Teleports.reserve(lineCount);
+    CRecordStore::CUse use(m_pStore.get());
+    // Lines before the first header go on with the last section of an earlier piece; in the first
+    // piece they stand before any section and are taken with the preamble.
+    while (!first && script.ReadKeyLine()) {
+        if (!m_Continued)
+            m_Continued = std::make_unique<CRecordText>(0);
+        AddTeleportLine(script, *m_Continued);
+    }
+    if (m_Continued)
+        m_Continued->EndReading();
+    m_ContinuedLines = m_Lines.size();
+
+    while (script.SeekNextSection()) {
+        if (first && m_Sections.empty())
+            script.TakeCommentsToLastBlank(m_sPreamble);
+        CSection& section = m_Sections.emplace_back();
+        int kind = s_sections.Find(script.GetKey());
+        section.kind = kind < 0 ? SC_OTHER : kind;
+        section.position = script.GetPosition();
+        section.firstLine = m_Lines.size();
+        switch (section.kind) {
+        case SC_AREA:
+        case SC_ROOM:
+            ReadRegion(script, section);
+            break;
+        case SC_LOCATION:
+            ReadKeyed(script, section);
+            break;
+        default:
+            ReadList(script, section);
+            break;
+        }
+        section.lineCount = m_Lines.size() - section.firstLine;
+    }
+    if (first && m_Sections.empty())
+        script.TakeCommentsToLastBlank(m_sPreamble);
+    script.TakeComments(m_sEndComments);
+    if (CompareNoCase(script.GetKey(), "EOF") == 0) {
+        m_bEnded = true;
+        m_sEndHeader = script.GetLineText();
+        m_sEndComment = script.GetLineComment();
+        script.ExtendPartToEnd();
+        script.ReadRest(m_sAfterEnd);
+    }
+}
+
+void CMapScriptPiece::ReadRegion(CScript& script, CSection& section)
+{
+    section.args = Keep(script.GetArgs());
+    section.regionText = std::allocate_shared<CRegionText>(CRecordStore::CAllocator<CRegionText>(m_pStore.get()),
+                                                           script, 0);
+    CRecordText& text = section.regionText->GetText();
+    bool trigger = false;
+    while (script.ReadKeyParse()) {
+        if (!trigger && CRegionLabel::IsTriggerKey(script.GetKey())) {
+            trigger = true;
+            text.MarkTriggerStart();
+        }
+        // The trigger part's lines are kept as read; the others get their part when taken.
+        if (!trigger)
+            m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), text.GetLineCount(), -1});
+        text.AddLine(script, RP_KEPT);
+    }
+    text.EndReading();
+}
+
+void CMapScriptPiece::ReadKeyed(CScript& script, CSection& section)
+{
+    section.args = Keep(script.GetArgs());
+    section.text = std::make_unique<CRecordText>(script, 0);
+    while (script.ReadKeyParse()) {
+        m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), section.text->GetLineCount(), -1});
+        section.text->AddLine(script, CRecordText::PART_KEPT);
+    }
+    section.text->EndReading();
+}
+
+void CMapScriptPiece::ReadList(CScript& script, CSection& section)
+{
+    section.held = std::make_unique<CScriptSectionUnk>(script, 0);
+    CRecordText& text = section.held->GetText();
+    while (script.ReadKeyLine()) {
+        if (section.kind == SC_TELEPORTERS) {
+            AddTeleportLine(script, text);
+            continue;
+        }
+        if (section.kind == SC_MOONGATES)
+            m_Lines.push_back({Keep(script.GetKey()), s_noArgs, text.GetLineCount(), -1});
+        text.AddLine(script, CRecordText::PART_KEPT);
+    }
+    text.EndReading();
+}
+
+void CMapScriptPiece::AddTeleportLine(CScript& script, CRecordText& text)
+{
+    CKeyLine line{nullptr, s_noArgs, text.GetLineCount(), -1};
+    CPlainTeleport plain;
+    std::string_view name;
+    // The line in the script's buffer, which the reading may cut; one it cannot read is unchanged.
+    if (ReadPlainTeleportLine(script.GetKey(), plain.source, plain.dest, name)) {
+        plain.name = name.empty() ? std::string_view() : std::string_view(Keep(name), name.size());
+        line.teleport = static_cast<int>(m_Teleports.size());
+        m_Teleports.push_back(plain);
+    } else {
+        line.key = Keep(script.GetKey());
+    }
+    m_Lines.push_back(line);
+    text.AddLine(script, CRecordText::PART_KEPT);
+}

@@ -1,0 +1,111 @@
+// A piece of a map script read apart from the world model: its lines split into keys, the comments
+// gathered, the texts a save writes back, the plain teleporter lines parsed. Nothing is made in
+// the model and nothing is logged here, so a large script is read in several pieces at once, each
+// on a thread of its own; the loader then makes the records piece by piece in file order, which
+// gives the records, their order, the messages and the saved bytes of a reading from start to end.
+// A script is cut only after a plain key line (no comment, no NUL, no header), where a reader from
+// the start has no comment gathered and no header pending; a cut before a header is preferred.
+#pragma once
+
+#include "foundation/cgstring.h"
+#include "foundation/cpointmap.h"
+#include "world/crecordstore.h"
+#include "world/cregiontext.h"
+#include "world/crecordtext.h"
+#include "world/cscriptsectionunk.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CScript;
+
+class CMapScriptPiece
+{
+public:
+    // The sections the map script load tells apart, sorted for the keyword table.
+    enum SC_TYPE
+    {
+        SC_AREA,
+        SC_LOCATION,
+        SC_MOONGATES,
+        SC_ROOM,
+        SC_TELEPORTERS,
+        SC_QTY,
+        SC_OTHER = SC_QTY
+    };
+
+    // A line of a section as its records take it.
+    struct CKeyLine
+    {
+        char* key;    // the key (regions, locations) or the whole line (moongates, teleporters)
+        char* args;   // the arguments of a key; empty for a whole line
+        int index;    // the line's index in its section's text
+        int teleport; // its reading as a plain teleporter line in m_Teleports, or -1
+    };
+    struct CPlainTeleport
+    {
+        CPointMap source;
+        CPointMap dest;
+        std::string_view name;
+    };
+    struct CSection
+    {
+        int kind = SC_OTHER;
+        char* args = nullptr; // the header's arguments
+        int64_t position = 0; // the read position after the header
+        std::shared_ptr<CRegionText> regionText; // AREA, ROOM
+        std::unique_ptr<CRecordText> text;       // LOCATION
+        std::unique_ptr<CScriptSectionUnk> held; // the others
+        size_t firstLine = 0; // its key lines in m_Lines
+        size_t lineCount = 0;
+    };
+
+    // Reads a script open for reading, comments kept: in pieces on threads of their own when it is
+    // mapped and large, else in one piece. The pieces in file order.
+    static std::vector<CMapScriptPiece> ReadScript(CScript& script);
+    // How a script is cut: at most `pieces` pieces of at least `minBytes` each, a cut placed
+    // before a header when one lies within `headerWindow` bytes. For tests.
+    static void SetCutting(int pieces, int64_t minBytes, int64_t headerWindow);
+
+    CMapScriptPiece() = default;
+    CMapScriptPiece(CMapScriptPiece&&) = default;
+    CMapScriptPiece& operator=(CMapScriptPiece&&) = default;
+
+    // Reads the script to its end; `first` for the piece at the start of the file, which holds
+    // about `bytes` bytes in `lines` lines.
+    void Read(CScript& script, bool first, int64_t bytes, int64_t lines);
+
+    // Where the texts of the records read are kept: the model keeps it as long as the records.
+    std::unique_ptr<CRecordStore> m_pStore;
+    // Key lines before the first header, continuing the last section of an earlier piece, and
+    // their text; m_Lines begins with them.
+    std::unique_ptr<CRecordText> m_Continued;
+    size_t m_ContinuedLines = 0;
+    std::vector<CSection> m_Sections;
+    std::vector<CKeyLine> m_Lines;
+    std::vector<CPlainTeleport> m_Teleports;
+    // The first piece: the comments gathered before the first section, up to the last blank line.
+    CGString m_sPreamble;
+    // Comments gathered at the end, and the "[EOF]" header with all that follows it.
+    CGString m_sEndComments;
+    bool m_bEnded = false;
+    CGString m_sEndHeader;
+    CGString m_sEndComment;
+    CGString m_sAfterEnd;
+    bool m_bFailed = false; // the file could not be read on as mapped
+
+private:
+    // Pieces that, joined in order, read as the whole script does.
+    static bool Fit(const std::vector<CMapScriptPiece>& pieces);
+    void ReadRegion(CScript& script, CSection& section);
+    void ReadKeyed(CScript& script, CSection& section);
+    void ReadList(CScript& script, CSection& section);
+    // A line of a teleporter section, or of a piece's start, which continues one as a rule.
+    void AddTeleportLine(CScript& script, CRecordText& text);
+    // A copy of the text (with its NUL) that lives as long as the piece.
+    char* Keep(std::string_view text);
+
+    std::unique_ptr<CRecordStore> m_pCopies; // of the key lines, until their records are made
+};

@@ -1,0 +1,63 @@
+#include "world/crecordstore.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr size_t MIN_BLOCK = size_t(1) << 20;
+
+thread_local CRecordStore* s_current = nullptr;
+
+} // namespace
+
+CRecordStore::CRecordStore(size_t expected)
+{
+    AddBlock(std::max(expected, MIN_BLOCK));
+}
+
+CRecordStore::~CRecordStore()
+{
+    for (const CBlock& block : m_blocks)
+        ::munmap(block.data, block.size);
+}
+
+void CRecordStore::AddBlock(size_t size)
+{
+    // Mapped rather than taken from the heap: a block is given back whole, and its pages are made
+    // only as they are filled.
+    size = (size + 4095) & ~size_t(4095);
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    m_blocks.push_back({static_cast<char*>(mapped), size});
+    m_used = 0;
+}
+
+void* CRecordStore::Allocate(size_t bytes, size_t alignment)
+{
+    size_t start = (m_used + alignment - 1) & ~(alignment - 1);
+    if (start + bytes > m_blocks.back().size) {
+        AddBlock(std::max(bytes, MIN_BLOCK));
+        start = 0;
+    }
+    m_used = start + bytes;
+    return m_blocks.back().data + start;
+}
+
+CRecordStore* CRecordStore::GetCurrent()
+{
+    return s_current;
+}
+
+CRecordStore::CUse::CUse(CRecordStore* store) : m_previous(s_current)
+{
+    s_current = store;
+}
+
+CRecordStore::CUse::~CUse()
+{
+    s_current = m_previous;
+}

@@ -1,0 +1,197 @@
+// A map script read in pieces at once must load as a reading from start to end does: the same
+// records in the same order, the same sector contents, the same messages in the same order, the
+// same progress, line numbers and saved bytes, wherever the script is cut.
+#include "world/worldfixture.h"
+
+#include "world/clocationlabel.h"
+#include "world/cmapscriptpiece.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Everything a load leaves that a reader of the model or of its save can see.
+struct CLoadResult
+{
+    std::vector<std::string> log;
+    std::vector<std::string> progress;
+    std::string model;
+    std::string saved;
+};
+
+class CProgressRecorder : public CWorldObserver
+{
+public:
+    void OnLoadProgress(int64_t position, int64_t length) override
+    {
+        m_calls.push_back(std::to_string(position) + "/" + std::to_string(length));
+    }
+    std::vector<std::string> m_calls;
+};
+
+std::string DescribeModel()
+{
+    std::string text;
+    for (const CRegionLabel* region = g_World.GetRegionHead(); region != nullptr; region = region->GetNext()) {
+        text += "region " + std::string(region->GetName()) + " line " +
+                std::to_string(region->GetReadText() ? region->GetReadText()->GetText().GetHeaderLineNumber() : -1) +
+                " serial " +
+                std::to_string(region->GetReadText() ? region->GetReadText()->GetText().GetSerial() : -1) +
+                " flags " + std::to_string(region->GetFlags()) + " rects " +
+                std::to_string(region->GetRectCount()) + " group " +
+                (region->GetGroup() ? region->GetGroup()->GetName().GetPtr() : "-") + "\n";
+    }
+    for (int i = 0; i < SECTOR_QTY; ++i) {
+        const CWorldSector& sector = g_World.GetSector(i);
+        for (int j = 0; j < sector.GetRegionCount(); ++j)
+            text += "sector " + std::to_string(i) + " region " + sector.GetRegion(j)->GetName() + "\n";
+        for (int j = 0; j < sector.m_Teleports.GetCount(); ++j) {
+            const CTeleport& teleport = *sector.m_Teleports[j];
+            text += "sector " + std::to_string(i) + " teleport " + teleport.GetSource().FormatText() + "=" +
+                    teleport.GetDest().FormatText() + "=" + teleport.GetName().GetPtr() + " line " +
+                    std::to_string(g_World.GetReadLineNumber(teleport)) + "\n";
+        }
+    }
+    for (const CMoonGate* gate : g_World.m_MoonGates)
+        text += "moongate " + std::string(gate->GetPoint().FormatText()) + "=" + gate->GetName().GetPtr() + "\n";
+    for (const CLocationLabel* location = g_World.GetLocationHead(); location != nullptr;
+         location = location->GetNext())
+        text += "location " + std::to_string(location->GetID()) + " " + location->GetDescription().GetPtr() +
+                " line " + std::to_string(location->GetReadLineNumber()) + "\n";
+    for (const CScriptSectionUnk* held : g_World.m_OtherSections)
+        text += "held " + std::string(held->GetName()) + " lines " + std::to_string(held->GetText().GetLineCount()) + "\n";
+    for (int i = 0; i < g_World.GetListSectionCount(); ++i)
+        text += "list " + std::string(g_World.GetListSection(i).GetName()) + " lines " +
+                std::to_string(g_World.GetListSection(i).GetText().GetLineCount()) + "\n";
+    return text;
+}
+
+// A script written by hand, and badly: mixed-case headers, comments everywhere, blank lines and
+// white space, CR LF line ends, records refused by the linking, lines that do not read, several
+// teleporter sections (the last one long, so that it is cut inside), text before the first
+// section and after "[EOF]", and enough sections for progress to be reported.
+std::string MessyScript()
+{
+    std::string text = "// Shard map, kept by hand\r\nstray notes before any section\r\n// more notes\r\n\r\n"
+                       "// the town\r\n[Area Town]   // the first\r\nRECT=0,0,100,100\r\n// the point\r\n"
+                       "  P=50,50,0\r\nGROUP=Land\r\nTAG.X=1 // a tag\r\nON=@Enter\r\nSAY hi\r\n\r\n"
+                       "[room Town Bank]\nRECT=10,10,20,20\nFLAGS=0x4000\nRECT=not a rect\nDEFNAME=r_bank\n\n"
+                       "[AREA Bank Copy]\nRECT=10,10,20,20\n\n[AREA NoRect]\nP=1,2\n\n"
+                       "[SPEECH hello]\n  ON=hello // greeting\n\tmore\n\n"
+                       "[teleporters]\n10,10=20,20=First\n\n"
+                       "[moongates]\n1336,1997,0=East Shrine\nabc\n\n"
+                       "[LOCATION 70000]\nPOINT=7000,10\nDESCRIPTION=far away\n\n[location 5]\nPOINT=1,1\n\n";
+    for (int i = 0; i < 300; ++i) {
+        text += (i % 7 == 0 ? "// region " + std::to_string(i) + "\n" : std::string()) + "[" +
+                (i % 2 ? "AREA" : "Room") + " R" + std::to_string(i) + "]\nRECT=" + std::to_string(200 + i * 10) +
+                ",300," + std::to_string(205 + i * 10) + ",305\nP=" + std::to_string(202 + i * 10) +
+                ",302\nTAG.ROW=" + std::to_string(i) + "\n" + (i % 11 == 0 ? "GROUP=Rows\n" : "") +
+                (i % 13 == 0 ? "RECT=200,300,205,305\n" : "") + "\n";
+    }
+    text += "[AREA R5 Twin]\nRECT=250,300,255,305\n\n[TELEPORTERS]\n// source=destination=name\n"
+            "100,200,5=300,400,0=North Gate\n100,200,-20=1,1=Again\n0,200=300,400\n100,201\n1,2=3,4=a=b\n";
+    for (int i = 0; i < 400; ++i) {
+        int x = 1 + (i * 37) % 6000;
+        int y = 1 + (i * 53) % 4000;
+        text += std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(y) + "," + std::to_string(x) +
+                (i % 3 ? ",0" : "") + "=Grid " + std::to_string(i) + (i % 17 == 0 ? " // note" : "") + "\n";
+        if (i % 29 == 0)
+            text += "// a comment line\n";
+        if (i % 31 == 0)
+            text += "\n";
+        if (i % 41 == 0)
+            text += std::to_string(x) + "," + std::to_string(y) + ",9=5,5=Conflicting\n";
+        if (i % 43 == 0)
+            text += "  " + std::to_string(x + 1) + " , " + std::to_string(y) + "=5,5=Spaced\n";
+    }
+    text += "\n// before the end\n[AREA Last]\nRECT=6000,4000,6010,4010\n\n[eof] // the end\nafter the end\n[AREA Gone]\n";
+    return text;
+}
+
+class MapScriptPieces : public WorldTest
+{
+protected:
+    ~MapScriptPieces() override { CMapScriptPiece::SetCutting(8, int64_t(256) << 10, int64_t(64) << 10); }
+
+    CLoadResult Load(const std::string& path)
+    {
+        CProgressRecorder progress;
+        g_World.AddObserver(&progress);
+        m_log.Clear();
+        CLoadResult result;
+        EXPECT_TRUE(g_World.LoadMapScript(path.c_str()));
+        g_World.RemoveObserver(&progress);
+        result.log = m_log.GetTexts();
+        result.progress = progress.m_calls;
+        result.model = DescribeModel();
+        result.saved = SaveMap();
+        return result;
+    }
+
+    // The number of pieces the script is read in with the cutting in force.
+    static size_t PieceCount(const std::string& path)
+    {
+        CScript script;
+        if (!script.Open(path.c_str()))
+            return 0;
+        script.SetKeepComments(true);
+        return CMapScriptPiece::ReadScript(script).size();
+    }
+};
+
+} // namespace
+
+TEST_F(MapScriptPieces, EveryCuttingLoadsAsTheWholeScriptReadFromStartToEnd)
+{
+    std::string path = m_dir.WriteFile("messy.scp", MessyScript());
+    CMapScriptPiece::SetCutting(1, 1, 0);
+    CLoadResult whole = Load(path);
+    ASSERT_FALSE(whole.saved.empty());
+    ASSERT_GE(whole.log.size(), 8u) << "the fixture has refused records and bad lines";
+    ASSERT_EQ(whole.progress.size(), 2u) << "progress at the 256th section, then done";
+
+    struct CCutting
+    {
+        int pieces;
+        int64_t headerWindow;
+    };
+    // No header window cuts anywhere after a plain key line (regions cut inside are read again
+    // whole); a wide one cuts before headers, or inside the long teleporter section.
+    const CCutting cuttings[] = {{2, 1 << 16}, {3, 0}, {5, 64}, {8, 1 << 16}, {8, 0}, {16, 512}, {64, 1 << 16}};
+    size_t cutAtAll = 0;
+    for (const CCutting& cutting : cuttings) {
+        SCOPED_TRACE("pieces " + std::to_string(cutting.pieces) + ", header window " +
+                     std::to_string(cutting.headerWindow));
+        CMapScriptPiece::SetCutting(cutting.pieces, 1, cutting.headerWindow);
+        cutAtAll += PieceCount(path) > 1 ? 1 : 0;
+        CLoadResult pieces = Load(path);
+        EXPECT_EQ(pieces.log, whole.log);
+        EXPECT_EQ(pieces.progress, whole.progress);
+        EXPECT_EQ(pieces.model, whole.model);
+        EXPECT_EQ(pieces.saved, whole.saved);
+    }
+    EXPECT_GE(cutAtAll, 4u) << "most cuttings read the script in several pieces";
+}
+
+TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPending)
+{
+    // Cuts that would fall after a comment, a header, a NUL or before the first section are not
+    // taken: the script is read in one piece then, or cut further on.
+    CMapScriptPiece::SetCutting(8, 1, 0);
+    const std::string scripts[] = {
+        "// only comments\n// and more\n[AREA A]\nRECT=0,0,5,5\n",
+        std::string("[AREA A]\nRECT=0,0,5,5 // c\nP=1,1\0junk\n[AREA B]\nRECT=0,0,6,6\n", 62),
+        "text before\nmore text before\neven more\n[AREA A]\nRECT=0,0,5,5\n",
+    };
+    for (const std::string& script : scripts) {
+        std::string path = m_dir.WriteFile("cut.scp", script);
+        CMapScriptPiece::SetCutting(1, 1, 0);
+        CLoadResult whole = Load(path);
+        CMapScriptPiece::SetCutting(8, 1, 0);
+        CLoadResult pieces = Load(path);
+        EXPECT_EQ(pieces.log, whole.log) << script;
+        EXPECT_EQ(pieces.model, whole.model) << script;
+        EXPECT_EQ(pieces.saved, whole.saved) << script;
+    }
+}
