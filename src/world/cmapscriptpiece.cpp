@@ -177,6 +177,12 @@ bool CMapScriptPiece::Fit(const std::vector<CMapScriptPiece>& pieces)
     return true;
 }
 
+CMapScriptPiece::~CMapScriptPiece()
+{
+    for (CTeleport* teleport : m_Teleports)
+        delete teleport;
+}
+
 char* CMapScriptPiece::Keep(std::string_view text)
 {
     auto* kept = static_cast<char*>(m_pCopies->Allocate(text.size() + 1, 1));
@@ -192,7 +198,8 @@ void CMapScriptPiece::Read(CScript& script, bool first, int64_t bytes, int64_t l
     // copies of keys and arguments a byte longer each. What is not used takes no memory.
     auto size = static_cast<size_t>(std::max<int64_t>(bytes, 0));
     auto lineCount = static_cast<size_t>(std::max<int64_t>(lines, 0));
-    m_pStore = std::make_unique<CRecordStore>(size + size / 2 + lineCount * sizeof(CRecordText::CLine));
+    m_pStore = std::make_unique<CRecordStore>(size + size / 2 +
+                                              lineCount * (sizeof(CRecordText::CLine) + sizeof(CTeleport)));
     m_pCopies = std::make_unique<CRecordStore>(size + 2 * lineCount);
     m_Lines.reserve(lineCount);
     m_Teleports.reserve(lineCount);
@@ -292,13 +299,13 @@ void CMapScriptPiece::ReadList(CScript& script, CSection& section)
 void CMapScriptPiece::AddTeleportLine(CScript& script, CRecordText& text)
 {
     CKeyLine line{nullptr, s_noArgs, text.GetLineCount(), -1};
-    CPlainTeleport plain;
+    CPointMap source;
+    CPointMap dest;
     std::string_view name;
     // The line in the script's buffer, which the reading may cut; one it cannot read is unchanged.
-    if (ReadPlainTeleportLine(script.GetKey(), plain.source, plain.dest, name)) {
-        plain.name = name.empty() ? std::string_view() : std::string_view(Keep(name), name.size());
+    if (ReadPlainTeleportLine(script.GetKey(), source, dest, name)) {
         line.teleport = static_cast<int>(m_Teleports.size());
-        m_Teleports.push_back(plain);
+        m_Teleports.push_back(CTeleport::MakeInStore(*m_pStore, source, dest, name));
     } else {
         line.key = Keep(script.GetKey());
     }

@@ -13,6 +13,7 @@
 #include "world/cregiontext.h"
 #include "world/crecordtext.h"
 #include "world/cscriptsectionunk.h"
+#include "world/cteleport.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,13 +43,7 @@ public:
         char* key;    // the key (regions, locations) or the whole line (moongates, teleporters)
         char* args;   // the arguments of a key; empty for a whole line
         int index;    // the line's index in its section's text
-        int teleport; // its reading as a plain teleporter line in m_Teleports, or -1
-    };
-    struct CPlainTeleport
-    {
-        CPointMap source;
-        CPointMap dest;
-        std::string_view name;
+        int teleport; // the teleporter of a plain teleporter line in m_Teleports, or -1
     };
     struct CSection
     {
@@ -71,7 +66,8 @@ public:
 
     CMapScriptPiece() = default;
     CMapScriptPiece(CMapScriptPiece&&) = default;
-    CMapScriptPiece& operator=(CMapScriptPiece&&) = default;
+    CMapScriptPiece& operator=(CMapScriptPiece&&) = delete;
+    ~CMapScriptPiece();
 
     // Reads the script to its end; `first` for the piece at the start of the file, which holds
     // about `bytes` bytes in `lines` lines.
@@ -85,7 +81,8 @@ public:
     size_t m_ContinuedLines = 0;
     std::vector<CSection> m_Sections;
     std::vector<CKeyLine> m_Lines;
-    std::vector<CPlainTeleport> m_Teleports;
+    // Made from the plain teleporter lines; the loader takes them (null then) or they go with the piece.
+    std::vector<CTeleport*> m_Teleports;
     // The first piece: the comments gathered before the first section, up to the last blank line.
     CGString m_sPreamble;
     // Comments gathered at the end, and the "[EOF]" header with all that follows it.

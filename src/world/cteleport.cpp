@@ -28,6 +28,28 @@ CTeleport::CTeleport(char* line)
 
 CTeleport::CTeleport(const CPointMap& point) : CPointSort(point), m_ptDst(point) {}
 
+CTeleport::CTeleport(const CPointMap& source, const CPointMap& dest, std::string_view name)
+    : CPointSort(source), m_sName(name), m_ptDst(dest)
+{
+}
+
+CTeleport* CTeleport::MakeInStore(CRecordStore& store, const CPointMap& source, const CPointMap& dest,
+                                  std::string_view name)
+{
+    void* room = store.Allocate(sizeof(CTeleport), alignof(CTeleport));
+    auto* teleport = ::new (room) CTeleport(source, dest, name);
+    teleport->m_bInStore = true;
+    return teleport;
+}
+
+void CTeleport::operator delete(CTeleport* teleport, std::destroying_delete_t)
+{
+    bool inStore = teleport->m_bInStore;
+    teleport->~CTeleport();
+    if (!inStore)
+        CRecordPool::Free(teleport, sizeof(CTeleport));
+}
+
 bool CTeleport::IsValidEnd(const CPointBase& point)
 {
     return point.x >= 1 && point.x < MAP_SIZE_X && point.y >= 1 && point.y < MAP_SIZE_Y &&

@@ -6,7 +6,9 @@
 #include "foundation/cmemdynamic.h"
 #include "foundation/cpointsort.h"
 #include "world/crecordpool.h"
+#include "world/crecordstore.h"
 
+#include <new>
 #include <string_view>
 
 class CTeleport : public CMemDynamic, public CPointSort
@@ -15,15 +17,18 @@ public:
     // Reads "source=destination=name" (the name may hold further "="); with fewer than two parts
     // logs "Bad CTeleport Def" and both points stay invalid. The line is split in place.
     explicit CTeleport(char* line);
-    // A line of the plain form read already (ReadPlainTeleportLine): what CTeleport(line) makes of it.
-    CTeleport(const CPointMap& source, const CPointMap& dest, std::string_view name)
-        : CPointSort(source), m_sName(name), m_ptDst(dest)
-    {
-    }
+    // A line of the plain form read already (ReadPlainTeleportLine): what CTeleport(line) makes of
+    // it, made in a record store (while a map script is read, on any thread). Its room goes with
+    // the store: deleting it only ends it.
+    static CTeleport* MakeInStore(CRecordStore& store, const CPointMap& source, const CPointMap& dest,
+                                  std::string_view name);
     // Source and destination both at the point, no name.
     explicit CTeleport(const CPointMap& point);
     ~CTeleport() override = default;
-    TM_POOLED_RECORD
+    CTeleport(const CTeleport&) = delete;
+    CTeleport& operator=(const CTeleport&) = delete;
+    static void* operator new(size_t size) { return CRecordPool::Allocate(size); }
+    static void operator delete(CTeleport* teleport, std::destroying_delete_t);
 
     // 1 <= x <= 6143, 1 <= y <= 4095 and -126 <= z <= 126; the map plane plays no part.
     static bool IsValidEnd(const CPointBase& point);
@@ -55,6 +60,8 @@ public:
     bool IsLinked() const;
 
 private:
+    CTeleport(const CPointMap& source, const CPointMap& dest, std::string_view name);
+
     // Takes the teleporter out of its sector's array without deleting it; false when it was not there.
     bool Detach();
 
@@ -68,5 +75,6 @@ private:
     CPointMap m_ptReadSource;
     CPointMap m_ptReadDest;
     bool m_bReadNameKept = false;
+    bool m_bInStore = false;
     CGString m_sReadName;
 };

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 CWorldModel& g_World = *new CWorldModel;
 
@@ -349,16 +350,14 @@ void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
     }
 }
 
-void CWorldModel::TakeTeleportLine(const CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
+void CWorldModel::TakeTeleportLine(CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
                                    CMapScriptReading& reading)
 {
     CTeleport* teleport;
-    if (line.teleport >= 0) {
-        const CMapScriptPiece::CPlainTeleport& plain = piece.m_Teleports[static_cast<size_t>(line.teleport)];
-        teleport = new CTeleport(plain.source, plain.dest, plain.name);
-    } else {
+    if (line.teleport >= 0)
+        teleport = std::exchange(piece.m_Teleports[static_cast<size_t>(line.teleport)], nullptr);
+    else
         teleport = new CTeleport(line.key);
-    }
     int index = line.index + shift;
     bool linked = teleport->LinkToWorld();
     if (linked)

@@ -127,7 +127,7 @@ private:
         CScript keyLine;                   // answers each key line taken
     };
     void TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading);
-    void TakeTeleportLine(const CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
+    void TakeTeleportLine(CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
                           CMapScriptReading& reading);
     // Counts a section read at the position for the progress shown.
     void ReportProgress(CScript& script);
