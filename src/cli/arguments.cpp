@@ -6,6 +6,7 @@
 #include "clientdata/verdata.h"
 #include "foundation/cvornerror.h"
 #include "foundation/mapconst.h"
+#include "foundation/scriptcodepage.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -38,6 +39,12 @@ bool ParseArea(const std::string& text, int& x, int& y, int& width, int& height)
     return parts.size() == 4 && ParseNumber(parts[0], 0, MAP_SIZE_X - 1, x) &&
            ParseNumber(parts[1], 0, MAP_SIZE_Y - 1, y) && ParseNumber(parts[2], 1, MAP_SIZE_X - x, width) &&
            ParseNumber(parts[3], 1, MAP_SIZE_Y - y, height);
+}
+
+bool ParseCodePage(const std::string& text)
+{
+    int number = 0;
+    return ParseNumber(text, 1, 65535, number) && SetScriptCodePage(number);
 }
 
 int OpenClientFolder(const char* command, const std::string& dir)

@@ -23,8 +23,8 @@ inline constexpr const char* RENDER_USAGE =
     "[--zoom Z] [--clip Z] [--show LIST]";
 inline constexpr const char* CLIENT_USAGE = "client";
 inline constexpr const char* LINT_USAGE =
-    "lint MAPSCRIPT [--client-dir DIR] [--world WORLDSCRIPT] [--format text|csv|json]";
-inline constexpr const char* EXPORT_USAGE = "export MAPSCRIPT --format csv|geojson --out FILE";
+    "lint MAPSCRIPT [--client-dir DIR] [--world WORLDSCRIPT] [--format text|csv|json] [--code-page 1252|1250|852]";
+inline constexpr const char* EXPORT_USAGE = "export MAPSCRIPT --format csv|geojson --out FILE [--code-page 1252|1250|852]";
 inline constexpr const char* TILES_USAGE =
     "tiles --client-dir DIR --out DIR [--zoom-levels N] [--map MAPSCRIPT]";
 inline constexpr const char* SEARCH_USAGE = "search --client-dir DIR --ids LOW[-HIGH] [--area X,Y,W,H] [--names]";

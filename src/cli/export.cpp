@@ -1,7 +1,9 @@
-// talmormap-tool export MAPSCRIPT --format csv|geojson --out FILE: loads the map script as the
+// talmormap-tool export MAPSCRIPT --format csv|geojson --out FILE [--code-page 1252|1250|852]: loads the map script as the
 // program does and writes every region, teleporter, moongate and location for other tools, as CSV
-// rows or GeoJSON in map cell coordinates. The file is replaced only by a complete export.
+// rows or GeoJSON in map cell coordinates (UTF-8, the script's bytes read in the code page). The
+// file is replaced only by a complete export.
 #include "checks/mapexport.h"
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "foundation/csavefile.h"
 #include "world/cworldmodel.h"
@@ -17,10 +19,15 @@ int RunExport(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool isFormat = std::strcmp(arg, "--format") == 0;
-        if (isFormat || std::strcmp(arg, "--out") == 0) {
+        const bool isCodePage = std::strcmp(arg, "--code-page") == 0;
+        if (isFormat || isCodePage || std::strcmp(arg, "--out") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0')
                 return BadArguments("export", std::string(arg) + " needs a value", EXPORT_USAGE);
-            (isFormat ? formatName : outPath) = argv[++i];
+            const char* value = argv[++i];
+            if (isCodePage && !ParseCodePage(value))
+                return BadArguments("export", std::string("unknown code page '") + value + "'", EXPORT_USAGE);
+            if (!isCodePage)
+                (isFormat ? formatName : outPath) = value;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             return BadArguments("export", std::string("unknown option ") + arg, EXPORT_USAGE);
         } else if (mapPath == nullptr && arg[0] != '\0') {

@@ -87,6 +87,18 @@ TEST(ExportCommand, WritesGeoJsonInMapCellCoordinates)
     EXPECT_EQ(dir.ReadFile("empty.geojson"), "{\"type\": \"FeatureCollection\", \"features\": []}\n");
 }
 
+TEST(ExportCommand, GeoJsonReadsTheScriptInItsCodePage)
+{
+    CTempDir dir;
+    std::string map = dir.WriteFile("map.scp", kScript);
+    CToolResult result =
+        RunTool({"export", map, "--format", "geojson", "--code-page", "852", "--out", dir.FilePath("out.geojson")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(dir.ReadFile("out.geojson")));
+    QJsonObject inn = document.object()["features"].toArray()[0].toObject()["properties"].toObject();
+    EXPECT_EQ(inn["name"].toString().toStdString(), "Caf\xc3\x9a, \"Inn\"") << "0xE9 is U with acute in 852";
+}
+
 TEST(ExportCommand, RefusalsLeaveTheTargetAsItWas)
 {
     CTempDir dir;
@@ -100,6 +112,7 @@ TEST(ExportCommand, RefusalsLeaveTheTargetAsItWas)
         {{"export", map, "--format", "csv", "--out", ""}, 2},
         {{"export", map, map, "--format", "csv", "--out", out}, 2},
         {{"export", map, "--format", "csv", "--out", out, "--all"}, 2},
+        {{"export", map, "--format", "csv", "--out", out, "--code-page", "437"}, 2},
         {{"export", dir.FilePath("absent.scp"), "--format", "csv", "--out", out}, 1},
         {{"export", map, "--format", "csv", "--out", dir.FilePath("no/such/folder/out.csv")}, 1},
         {{"export", map, "--format", "csv", "--out", dir.GetPath()}, 1},

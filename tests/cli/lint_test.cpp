@@ -92,6 +92,29 @@ TEST(LintCommand, TheWorldScriptAddsItsDroppedObjects)
     EXPECT_EQ(none.err, "no problems\n");
 }
 
+TEST(LintCommand, JsonGivesTheScriptsLettersInItsCodePage)
+{
+    CTempDir dir;
+    // "Lodz" with its letters, as a DOS (852) script holds them.
+    std::string map = dir.WriteFile("map.scp", "[AREA \x9d\xa2\x64\xab]\nRECT=100,100,200,200\nP=300,300,0\n");
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* section;
+    };
+    for (const Case& c : {Case{{}, "AREA \xc2\x9d\xc2\xa2\x64\xc2\xab"},
+                          Case{{"--code-page", "852"}, "AREA \xc5\x81\xc3\xb3\x64\xc5\xba"},
+                          Case{{"--code-page", "1252"}, "AREA \xc2\x9d\xc2\xa2\x64\xc2\xab"}}) {
+        std::vector<std::string> args = {"lint", map, "--format", "json"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        CToolResult json = RunTool(args);
+        EXPECT_EQ(json.exitCode, 0) << json.err;
+        EXPECT_NE(json.out.find(std::string("\"section\": \"") + c.section + "\""), std::string::npos) << json.out;
+    }
+    // Text keeps the script's own bytes.
+    EXPECT_NE(RunTool({"lint", map, "--code-page", "852"}).out.find("'AREA \x9d\xa2\x64\xab'"), std::string::npos);
+}
+
 TEST(LintCommand, BadArgumentsAndFilesGiveExitCode2)
 {
     CTempDir dir;
@@ -100,6 +123,8 @@ TEST(LintCommand, BadArgumentsAndFilesGiveExitCode2)
         {"lint"},
         {"lint", map, "--format"},
         {"lint", map, "--format", "xml"},
+        {"lint", map, "--code-page", "65001"},
+        {"lint", map, "--code-page", "852x"},
         {"lint", map, "--client-dir", ""},
         {"lint", map, "--strict"},
         {"lint", map, map},
