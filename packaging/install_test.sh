@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR VERSION [DEB]: installs the Debian package (DEB, or one cpack makes from
 # BUILD_DIR) into a scratch root and checks it there: its dependencies are declared, its files are
-# where the desktop looks for them, and talmormap-tool runs from the root and tells its version.
+# where the desktop looks for them, and talmormap-tool runs from the root, tells its version and
+# paints a PNG through its module of Qt commands.
 set -euo pipefail
 build=$1 version=$2 deb=${3:-}
 work=$(mktemp -d)
@@ -33,6 +34,12 @@ dpkg --root="$root" -s talmormap | grep -q "^Status: install ok installed" || fa
 got=$("$root/usr/bin/talmormap-tool" --version) || fail "talmormap-tool --version failed"
 [ "$got" = "talmormap-tool $version" ] || fail "talmormap-tool --version said '$got'"
 [ -x "$root/usr/bin/talmormap" ] || fail "talmormap is not installed"
+# The commands that need Qt are a module the installed tool must find from where it lies.
+"$root/usr/bin/talmormap-tool" demo "$work/demo" > /dev/null || fail "talmormap-tool demo failed"
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/talmormap-tool" render --client-dir "$work/demo" --area 1000,800,64,64 \
+  --map "$work/demo/talmormap.scp" --out "$work/town.png" > "$work/render.log" 2>&1 \
+  || { cat "$work/render.log" >&2; fail "talmormap-tool render to PNG failed"; }
+[ "$(head -c 8 "$work/town.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "the render wrote no PNG"
 for size in 16 22 24 32 48 64 128 256; do
   [ -s "$root/usr/share/icons/hicolor/${size}x${size}/apps/talmormap.png" ] || fail "no ${size}x${size} icon"
 done
