@@ -75,7 +75,17 @@ CMapScriptWriter::CMapScriptWriter(CSaveFile& file)
 {
 }
 
-CMapScriptWriter::CMapScriptWriter() : m_buffer(MEMORY_SIZE) {}
+CMapScriptWriter::CMapScriptWriter(std::vector<char> room) : m_buffer(std::move(room))
+{
+    if (m_buffer.size() < MEMORY_SIZE)
+        m_buffer.resize(MEMORY_SIZE);
+}
+
+std::vector<char> CMapScriptWriter::TakeRoom()
+{
+    m_used = 0;
+    return std::move(m_buffer);
+}
 
 CMapScriptWriter::~CMapScriptWriter() = default;
 

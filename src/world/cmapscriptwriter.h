@@ -33,8 +33,9 @@ public:
     static constexpr int MAX_HEADER = MAX_LINE - 2;
 
     explicit CMapScriptWriter(CSaveFile& file);
-    // Composes into memory, for a part of a script composed apart from the rest (GetComposed).
-    CMapScriptWriter();
+    // Composes into memory, for a part of a script composed apart from the rest (GetComposed), in
+    // the room given, made larger as needed; TakeRoom gives it back for the next part.
+    explicit CMapScriptWriter(std::vector<char> room = {});
     ~CMapScriptWriter();
     CMapScriptWriter(const CMapScriptWriter&) = delete;
     CMapScriptWriter& operator=(const CMapScriptWriter&) = delete;
@@ -74,6 +75,7 @@ public:
     bool Flush();
     // What a writer composing into memory holds.
     std::string_view GetComposed() const { return std::string_view(m_buffer.data(), m_used); }
+    std::vector<char> TakeRoom();
 
     // The text forms of points and rectangles, appended at `out` without a NUL; answer the end.
     // They give the same text as FormatText, without the formatting machinery (saves write

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,6 +19,144 @@ namespace {
 CScriptComposer::CSplit s_split;
 
 constexpr unsigned MAX_THREADS = 8;
+
+// Calls 0 to count - 1 of a work, each taken by whichever thread asks first. The threads that
+// help hold the task itself, so that one coming late finds it done, not gone; the work it calls
+// lives as long as the caller, who waits until every call has returned.
+class CTask
+{
+public:
+    CTask(size_t count, const std::function<void(size_t)>& work, size_t helpers)
+        : m_count(count), m_work(work), m_helpers(helpers)
+    {
+    }
+
+    // A thread's share: false when the task has all the helpers it may have. A thread that joins
+    // makes calls until none is left.
+    bool Join() { return m_joined.fetch_add(1) < m_helpers; }
+    bool IsHelped() const { return m_joined.load() > 0; }
+    // Makes the next call; false when every call has been taken.
+    bool RunOne()
+    {
+        size_t index = m_next.fetch_add(1);
+        if (index >= m_count)
+            return false;
+        try {
+            m_work(index);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_failureMutex);
+            if (!m_failure)
+                m_failure = std::current_exception();
+        }
+        if (m_finished.fetch_add(1) + 1 == m_count)
+            m_finished.notify_all();
+        return true;
+    }
+    // Makes the calls no thread has taken, waits for the others and throws what a call threw.
+    void Finish()
+    {
+        while (RunOne()) {
+        }
+        for (size_t finished = m_finished.load(); finished != m_count; finished = m_finished.load())
+            m_finished.wait(finished);
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    const size_t m_count;
+    const std::function<void(size_t)>& m_work;
+    const size_t m_helpers;
+    std::atomic<size_t> m_joined{0};
+    std::atomic<size_t> m_next{0};
+    std::atomic<size_t> m_finished{0};
+    std::mutex m_failureMutex;
+    std::exception_ptr m_failure;
+};
+
+// The threads that help the saves. They are started as a save first asks for them and then wait
+// for work as long as the process runs: a save does not pay for starting them again.
+class CHelpers
+{
+public:
+    static CHelpers& Get()
+    {
+        // Never destroyed: its threads wait for work until the process ends.
+        static CHelpers& helpers = *new CHelpers;
+        return helpers;
+    }
+
+    // Hands the task to the threads, up to `wanted` of them started.
+    void Offer(const std::shared_ptr<CTask>& task, size_t wanted)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (m_threads.size() < wanted) {
+            try {
+                m_threads.emplace_back([this] { Serve(); });
+            } catch (const std::system_error&) {
+                break; // the threads there are do it all
+            }
+        }
+        m_task = task;
+        ++m_round;
+        m_wake.notify_all();
+    }
+
+private:
+    void Serve()
+    {
+        unsigned long seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_round != seen; });
+            seen = m_round;
+            std::shared_ptr<CTask> task = m_task;
+            lock.unlock();
+            if (task->Join()) {
+                while (task->RunOne()) {
+                }
+            }
+            task.reset();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::thread> m_threads;
+    std::shared_ptr<CTask> m_task;
+    unsigned long m_round = 0; // one more for each task handed out
+};
+
+// The rooms of the runs written, for the runs of the next save: fresh memory for each would cost
+// a page fault a page, on every thread at once. Rooms grown far beyond a run's usual size go.
+class CSpareRooms
+{
+public:
+    static std::vector<char> Take()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        if (s_rooms.empty())
+            return {};
+        std::vector<char> room = std::move(s_rooms.back());
+        s_rooms.pop_back();
+        return room;
+    }
+    static void Give(std::vector<char> room)
+    {
+        if (room.size() > MAX_ROOM)
+            return;
+        std::lock_guard<std::mutex> lock(s_mutex);
+        if (s_rooms.size() < MAX_ROOMS)
+            s_rooms.push_back(std::move(room));
+    }
+
+private:
+    static constexpr size_t MAX_ROOM = 1 << 20;
+    static constexpr size_t MAX_ROOMS = 64;
+    static inline std::mutex s_mutex;
+    static inline std::vector<std::vector<char>> s_rooms;
+};
 
 enum : uint8_t
 {
@@ -46,22 +186,53 @@ void CScriptComposer::SetSplit(const CSplit& split)
     s_split = split;
 }
 
+CScriptComposer::CScriptComposer() : m_split(s_split) {}
+
+size_t CScriptComposer::GetHelpers() const
+{
+    unsigned threads = m_split.threads > 0 ? static_cast<unsigned>(m_split.threads)
+                                           : std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
+    return threads - 1;
+}
+
+void CScriptComposer::ForEach(size_t count, const std::function<void(size_t)>& work,
+                              const std::function<void()>& meanwhile)
+{
+    if (count <= 1 || GetHelpers() == 0) {
+        if (meanwhile)
+            meanwhile();
+        for (size_t i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    auto task = std::make_shared<CTask>(count, work, GetHelpers());
+    CHelpers::Get().Offer(task, GetHelpers());
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            // The calls the threads make still refer to the caller's work.
+            task->Finish();
+            throw;
+        }
+    }
+    task->Finish();
+}
+
 bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<int(size_t)>& weigh,
                             const std::function<void(size_t, CMapScriptWriter&)>& write)
 {
-    const CSplit split = s_split;
+    // The first runs weigh an eighth, two eighths... of a run, so that the first is written soon.
     std::vector<size_t> starts{0};
     int weight = 0;
     for (size_t i = 0; i + 1 < count; ++i) {
         weight += std::max(weigh(i), 1);
-        if (weight >= split.runWeight) {
+        if (weight >= m_split.runWeight / 8 * static_cast<int>(std::min<size_t>(starts.size(), 8))) {
             starts.push_back(i + 1);
             weight = 0;
         }
     }
-    unsigned threads = split.threads > 0 ? static_cast<unsigned>(split.threads)
-                                         : std::clamp(std::thread::hardware_concurrency(), 1u, MAX_THREADS);
-    if (starts.size() == 1 || threads == 1) {
+    if (starts.size() == 1 || GetHelpers() == 0) {
         CMapScriptWriter writer(file);
         for (size_t i = 0; i < count; ++i)
             write(i, writer);
@@ -73,48 +244,31 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
         runs[k].first = starts[k];
         runs[k].end = k + 1 < starts.size() ? starts[k + 1] : count;
     }
-    std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
-    auto compose = [&](CRun& run) {
+    std::function<void(size_t)> compose = [&](size_t k) {
+        CRun& run = runs[k];
         uint8_t state = FAILED;
         try {
-            auto writer = std::make_unique<CMapScriptWriter>();
-            for (size_t i = run.first; i < run.end; ++i)
-                write(i, *writer);
-            run.composed = std::move(writer);
-            state = DONE;
+            if (!stop.load(std::memory_order_relaxed)) {
+                auto writer = std::make_unique<CMapScriptWriter>(CSpareRooms::Take());
+                for (size_t i = run.first; i < run.end; ++i)
+                    write(i, *writer);
+                run.composed = std::move(writer);
+                state = DONE;
+            }
         } catch (const std::exception&) {
             // Out of memory, most likely: the save fails, as a failed write does.
         }
         run.state.store(state, std::memory_order_release);
         run.state.notify_all();
     };
-    // Composes the next run no thread has taken; false when there is none.
-    auto takeRun = [&]() {
-        if (stop.load(std::memory_order_relaxed))
-            return false;
-        size_t k = next.fetch_add(1);
-        if (k >= runs.size())
-            return false;
-        compose(runs[k]);
-        return true;
-    };
-
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads && t < runs.size(); ++t) {
-        try {
-            workers.emplace_back([&takeRun] {
-                while (takeRun()) {
-                }
-            });
-        } catch (const std::system_error&) {
-            break; // the threads there are compose it all
-        }
-    }
+    auto task = std::make_shared<CTask>(runs.size(), compose, GetHelpers());
+    CHelpers::Get().Offer(task, GetHelpers());
+    // The caller's thread writes; it composes only while no other thread does.
     bool written = true;
     for (CRun& run : runs) {
         while (run.state.load(std::memory_order_acquire) == PENDING) {
-            if (!workers.empty() || !takeRun())
+            if (task->IsHelped() || !task->RunOne())
                 run.state.wait(PENDING, std::memory_order_acquire);
         }
         if (run.state.load(std::memory_order_acquire) != DONE) {
@@ -123,12 +277,12 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
         }
         std::string_view bytes = run.composed->GetComposed();
         written = file.Write(bytes.data(), bytes.size());
+        CSpareRooms::Give(run.composed->TakeRoom());
         run.composed.reset();
         if (!written)
             break;
     }
     stop = true;
-    for (std::thread& worker : workers)
-        worker.join();
+    task->Finish();
     return written;
 }

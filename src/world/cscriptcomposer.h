@@ -1,9 +1,11 @@
-// Composes a script saved as a row of pieces on several threads and writes it to the save file in
-// order: the pieces are cut into runs, each run is composed into a buffer of its own by whichever
-// thread takes it, and the caller's thread writes the runs one after the other as they are done,
-// composing runs itself while the one it has to write next is still being composed. A large map
-// script is so saved in about the time its bytes take to write. A script of one run, or a save
-// allowed one thread, is composed on the caller's thread straight into the file.
+// Saves a script on several threads: what the save gathers from the records first (ForEach), then
+// the script itself (Write), composed as a row of pieces cut into runs, each run into a buffer of
+// its own by whichever thread takes it, while the caller's thread writes the runs to the file one
+// after the other as they are done. A large map script is so saved in about the time its bytes
+// take to write. A script of one run, or a save allowed one thread, is composed on the caller's
+// thread straight into the file. The threads start with the first work that has more than one
+// part and wait for the next save's work from then on; the caller never waits for a thread that
+// has found no work yet.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +18,10 @@ class CScriptComposer
 {
 public:
     // How a save is cut up: a run ends once its pieces weigh `runWeight` (a piece weighs about
-    // its lines), a long section is cut into pieces of `sectionLines` lines, and at most `threads`
-    // threads compose (0: as many as the machine has, up to 8).
+    // its lines; work is gathered in parts of as many records; the first runs are shorter, so
+    // that the writing begins soon), a long section is cut into pieces
+    // of `sectionLines` lines, and at most `threads` threads work (0: as many as the machine has,
+    // up to 8).
     struct CSplit
     {
         int threads = 0;
@@ -28,9 +32,24 @@ public:
     // For every save after it (tests cut small scripts as finely as large ones are cut).
     static void SetSplit(const CSplit& split);
 
+    // Takes the split as it stands, for all the work of one save.
+    CScriptComposer();
+
+    const CSplit& GetCut() const { return m_split; }
+    // Calls `work` for 0 to count - 1, on several threads, and returns when every call has
+    // returned. The first exception a call threw is thrown again here. The caller's thread first
+    // does `meanwhile`, when given, while the other threads take the calls.
+    void ForEach(size_t count, const std::function<void(size_t)>& work,
+                 const std::function<void()>& meanwhile = {});
     // Writes pieces 0 to count - 1 to the file in order; `weigh` answers a piece's weight without
     // looking into its record, `write` writes the piece (from any thread; pieces do not share
     // what they change). False when a write failed or a piece could not be composed.
-    static bool Write(CSaveFile& file, size_t count, const std::function<int(size_t)>& weigh,
-                      const std::function<void(size_t, CMapScriptWriter&)>& write);
+    bool Write(CSaveFile& file, size_t count, const std::function<int(size_t)>& weigh,
+               const std::function<void(size_t, CMapScriptWriter&)>& write);
+
+private:
+    // The threads besides the caller's that the split allows.
+    size_t GetHelpers() const;
+
+    const CSplit m_split;
 };

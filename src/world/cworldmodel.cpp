@@ -17,6 +17,7 @@
 #include "world/mapsettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -375,18 +376,31 @@ namespace {
 class CTeleportPlaces
 {
 public:
-    void SetLineCount(int count) { m_lines.assign(static_cast<size_t>(count), EMPTY); }
+    void SetLineCount(int count)
+    {
+        m_lines.assign(static_cast<size_t>(count), EMPTY);
+        m_changed.clear();
+    }
     // False when the line is taken or there is no such line.
     bool Place(int line, const CTeleport* teleport, bool asRead)
     {
-        auto index = static_cast<size_t>(line);
-        if (line < 0 || index >= m_lines.size() || m_lines[index] != EMPTY)
+        if (!Take(line, asRead))
             return false;
-        m_lines[index] = asRead ? AS_READ : CHANGED;
         if (!asRead)
-            m_changed.emplace(index, teleport);
+            AddChanged(line, teleport);
         return true;
     }
+    // Place in two steps, the first of which threads may take at once (each line goes to one of
+    // them): the line, then the teleporter that changed since.
+    bool Take(int line, bool asRead)
+    {
+        auto index = static_cast<size_t>(line);
+        if (line < 0 || index >= m_lines.size())
+            return false;
+        uint8_t empty = EMPTY;
+        return std::atomic_ref<uint8_t>(m_lines[index]).compare_exchange_strong(empty, asRead ? AS_READ : CHANGED);
+    }
+    void AddChanged(int line, const CTeleport* teleport) { m_changed.emplace(static_cast<size_t>(line), teleport); }
     bool IsAsRead(size_t line) const { return line < m_lines.size() && m_lines[line] == AS_READ; }
     // The teleporter changed since on the line, or null.
     const CTeleport* GetChanged(size_t line) const
@@ -452,26 +466,69 @@ private:
     const std::vector<const CTeleport*>* m_added;
 };
 
-// The entries' indexes by serial, those of equal serial in their order. Serials are places in the
-// script, so they span about as many values as there are sections: a count of each serial places
-// every entry at once, where a sort would move the entries about.
-template <class Entry> std::vector<size_t> OrderBySerial(const std::vector<Entry>& entries)
+// The entries' indexes by serial, those of equal serial in their order, into `order`. Serials are
+// places in the script, so they span about as many values as there are sections: a count of each
+// serial places every entry at once, where a sort would move the entries about.
+template <class Entry>
+void OrderBySerial(const std::vector<Entry>& entries, std::vector<size_t>& order, std::vector<size_t>& starts)
 {
-    std::vector<size_t> order(entries.size());
+    order.resize(entries.size());
     if (entries.empty())
-        return order;
+        return;
     auto [lowest, highest] = std::minmax_element(entries.begin(), entries.end(),
                                                  [](const Entry& a, const Entry& b) { return a.serial < b.serial; });
     int first = lowest->serial;
-    std::vector<size_t> starts(static_cast<size_t>(highest->serial - first) + 2, 0);
+    starts.assign(static_cast<size_t>(highest->serial - first) + 2, 0);
     for (const Entry& entry : entries)
         ++starts[static_cast<size_t>(entry.serial - first) + 1];
     for (size_t i = 1; i < starts.size(); ++i)
         starts[i] += starts[i - 1];
     for (size_t i = 0; i < entries.size(); ++i)
         order[starts[static_cast<size_t>(entries[i].serial - first)]++] = i;
-    return order;
 }
+
+// A section read, with what it holds.
+struct CPlaced
+{
+    int serial;
+    const CRegionLabel* region;
+    const CRegionText* regionText;
+    const CLocationLabel* location;
+    const CScriptSectionUnk* held;
+    int listSection;
+};
+
+enum class CPieceKind : uint8_t
+{
+    HEAD,
+    PLACED,
+    TELEPORTS,
+    MADE_REGION,
+    TAIL
+};
+
+// A piece of the script as saved.
+struct CPiece
+{
+    CPieceKind kind;
+    size_t index; // in the sections placed or the regions made
+    int from = 0; // the lines of a teleporter section
+    int to = 0;
+};
+
+// The working arrays of a save, kept for the next save on the thread: fresh memory for them would
+// cost a page fault a page (a large script's take some 3 MB), on every save.
+struct CSaveArrays
+{
+    std::vector<CTeleportPlaces> teleportLines;
+    std::vector<const CTeleport*> addedTeleports;
+    std::vector<const CRegionLabel*> regions;
+    std::vector<CPlaced> placed;
+    std::vector<const CRegionLabel*> madeRegions;
+    std::vector<size_t> order;
+    std::vector<size_t> starts;
+    std::vector<CPiece> pieces;
+};
 
 } // namespace
 
@@ -491,69 +548,114 @@ bool CWorldModel::SaveMapScript(const char* path) const
         g_pLog->LogEvent(LOGL_MISSING, "'%s' not found...\n", target.GetPtr());
         return false;
     }
+    // What the records hold is gathered on several threads, in parts: they lie all over memory.
+    CScriptComposer composer;
+    const auto grain = static_cast<size_t>(std::max(composer.GetCut().runWeight, 1));
+    auto partsOf = [grain](size_t work) { return std::clamp<size_t>(work / grain, 1, 64); };
+
     // The teleporters by the line they were read from, and those made since, in sector order. A
     // teleporter made since that holds exactly what a deleted one was read with (an undone
     // deletion) takes its line again.
-    std::vector<CTeleportPlaces> teleportLines(static_cast<size_t>(m_ListSections.GetCount()));
-    std::vector<const CTeleport*> addedTeleports;
+    static thread_local CSaveArrays s_arrays;
+    std::vector<CTeleportPlaces>& teleportLines = s_arrays.teleportLines;
+    std::vector<const CTeleport*>& addedTeleports = s_arrays.addedTeleports;
+    teleportLines.resize(static_cast<size_t>(m_ListSections.GetCount()));
+    addedTeleports.clear();
     int lastTeleportSection = -1;
+    size_t teleportLineCount = 0;
     for (int i = 0; i < m_ListSections.GetCount(); ++i) {
+        int lines = 0;
         if (CompareNoCase(m_ListSections[i]->GetName(), "TELEPORTERS") == 0) {
             lastTeleportSection = i;
-            teleportLines[static_cast<size_t>(i)].SetLineCount(m_ListSections[i]->GetText().GetLineCount());
+            lines = m_ListSections[i]->GetText().GetLineCount();
+            teleportLineCount += static_cast<size_t>(lines);
         }
+        teleportLines[static_cast<size_t>(i)].SetLineCount(lines);
     }
-    auto place = [&teleportLines](const CTeleport& readAs, const CTeleport* teleport, bool asRead) {
-        auto section = static_cast<size_t>(readAs.GetReadSection());
-        return section < teleportLines.size() && teleportLines[section].Place(readAs.GetReadLine(), teleport, asRead);
+    auto place = [&teleportLines](int section, int line, const CTeleport* teleport, bool asRead) {
+        return static_cast<size_t>(section) < teleportLines.size() &&
+               teleportLines[static_cast<size_t>(section)].Place(line, teleport, asRead);
     };
-    for (int i = 0; i < SECTOR_QTY; ++i) {
-        const CObPointSortArray<CTeleport*>& teleports = m_Sectors[i].m_Teleports;
-        for (int j = 0; j < teleports.GetCount(); ++j) {
-            const CTeleport* teleport = teleports[j];
-            if (teleport->GetReadSection() < 0 || !place(*teleport, teleport, teleport->IsAsRead()))
-                addedTeleports.push_back(teleport);
+    // The sectors in parts, each placing its teleporters. No two teleporters are read from one
+    // line, so which of two would take it (the first in sector order, were it one after the
+    // other) never arises; the other would be written as made since.
+    struct CSectorPart
+    {
+        std::vector<const CTeleport*> added;
+        std::vector<std::pair<int, const CTeleport*>> changed; // section, teleporter
+    };
+    std::vector<CSectorPart> sectorParts(partsOf(teleportLineCount));
+    // Meanwhile the regions in list order (a list is walked on one thread).
+    std::vector<const CRegionLabel*>& regions = s_arrays.regions;
+    auto listRegions = [&]() {
+        regions.clear();
+        for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext())
+            regions.push_back(region);
+    };
+    composer.ForEach(sectorParts.size(), [&](size_t index) {
+        CSectorPart& part = sectorParts[index];
+        int first = static_cast<int>(SECTOR_QTY * index / sectorParts.size());
+        int end = static_cast<int>(SECTOR_QTY * (index + 1) / sectorParts.size());
+        for (int i = first; i < end; ++i) {
+            const CObPointSortArray<CTeleport*>& teleports = m_Sectors[i].m_Teleports;
+            for (int j = 0; j < teleports.GetCount(); ++j) {
+                const CTeleport* teleport = teleports[j];
+                auto section = static_cast<size_t>(teleport->GetReadSection());
+                bool asRead = teleport->IsAsRead();
+                if (section >= teleportLines.size() || !teleportLines[section].Take(teleport->GetReadLine(), asRead))
+                    part.added.push_back(teleport);
+                else if (!asRead)
+                    part.changed.emplace_back(static_cast<int>(section), teleport);
+            }
         }
+    }, listRegions);
+    for (const CSectorPart& part : sectorParts) {
+        addedTeleports.insert(addedTeleports.end(), part.added.begin(), part.added.end());
+        for (const auto& [section, teleport] : part.changed)
+            teleportLines[static_cast<size_t>(section)].AddChanged(teleport->GetReadLine(), teleport);
     }
     std::erase_if(addedTeleports, [&](const CTeleport* teleport) {
         for (const auto& retired : m_RetiredTeleports) {
-            if (retired->WasReadAs(*teleport) && place(*retired, teleport, true))
+            if (retired->WasReadAs(*teleport) &&
+                place(retired->GetReadSection(), retired->GetReadLine(), teleport, true))
                 return true;
         }
         return false;
     });
 
     // Every section read, in the order read.
-    struct CPlaced
-    {
-        int serial;
-        const CRegionLabel* region;
-        const CRegionText* regionText;
-        const CLocationLabel* location;
-        const CScriptSectionUnk* held;
-        int listSection;
-    };
-    std::vector<CPlaced> placed;
-    placed.reserve(static_cast<size_t>(m_RegionList.GetCount()) + static_cast<size_t>(m_ListSections.GetCount()) +
-                   static_cast<size_t>(m_OtherSections.GetCount()));
-    std::vector<const CRegionLabel*> madeRegions;
+    std::vector<CPlaced>& placed = s_arrays.placed;
+    placed.clear();
+    placed.reserve(regions.size() + static_cast<size_t>(m_LocationList.GetCount()) +
+                   static_cast<size_t>(m_ListSections.GetCount()) + static_cast<size_t>(m_OtherSections.GetCount()));
+    placed.resize(regions.size());
+    const size_t regionParts = partsOf(regions.size() * 8);
+    composer.ForEach(regionParts, [&](size_t part) {
+        for (size_t i = regions.size() * part / regionParts; i < regions.size() * (part + 1) / regionParts; ++i) {
+            const CRegionText* text = regions[i]->GetReadText().get();
+            placed[i] = {text ? text->GetText().GetSerial() : 0, regions[i], text, nullptr, nullptr, -1};
+        }
+    });
+    std::vector<const CRegionLabel*>& madeRegions = s_arrays.madeRegions;
+    madeRegions.clear();
     std::unordered_set<const CRegionText*> adoptedTexts;
-    for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
-        const CRegionText* text = region->GetReadText().get();
+    size_t kept = 0;
+    for (CPlaced& entry : placed) {
         // A region made since that holds exactly what a deleted one was read with (an undone
         // deletion) is written with its text again.
-        for (size_t i = 0; text == nullptr && i < m_RetiredRegionTexts.size(); ++i) {
+        for (size_t i = 0; entry.regionText == nullptr && i < m_RetiredRegionTexts.size(); ++i) {
             const CRegionText* retired = m_RetiredRegionTexts[i].get();
-            if (!adoptedTexts.contains(retired) && retired->Matches(*region)) {
-                text = retired;
+            if (!adoptedTexts.contains(retired) && retired->Matches(*entry.region)) {
+                entry = {retired->GetText().GetSerial(), entry.region, retired, nullptr, nullptr, -1};
                 adoptedTexts.insert(retired);
             }
         }
-        if (text != nullptr)
-            placed.push_back({text->GetText().GetSerial(), region, text, nullptr, nullptr, -1});
+        if (entry.regionText != nullptr)
+            placed[kept++] = entry;
         else
-            madeRegions.push_back(region);
+            madeRegions.push_back(entry.region);
     }
+    placed.resize(kept);
     for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext())
         placed.push_back({location->GetReadSerial(), nullptr, nullptr, location, nullptr, -1});
     for (const CScriptSectionUnk* held : m_OtherSections)
@@ -563,26 +665,12 @@ bool CWorldModel::SaveMapScript(const char* path) const
     // The script as pieces in the order written: every section read in the order read, a long
     // teleporter section in runs of lines, then what the program made; the pieces are composed on
     // several threads.
-    enum class CPieceKind : uint8_t
-    {
-        HEAD,
-        PLACED,
-        TELEPORTS,
-        MADE_REGION,
-        TAIL
-    };
-    struct CPiece
-    {
-        CPieceKind kind;
-        size_t index; // in placed or madeRegions
-        int from = 0; // the lines of a teleporter section
-        int to = 0;
-    };
-    const int sectionLines = std::max(CScriptComposer::GetSplit().sectionLines, 1);
-    std::vector<CPiece> pieces;
-    pieces.reserve(placed.size() + madeRegions.size() + 2);
+    const int sectionLines = std::max(composer.GetCut().sectionLines, 1);
+    std::vector<CPiece>& pieces = s_arrays.pieces;
+    pieces.clear();
     pieces.push_back({CPieceKind::HEAD, 0});
-    for (size_t index : OrderBySerial(placed)) {
+    OrderBySerial(placed, s_arrays.order, s_arrays.starts);
+    for (size_t index : s_arrays.order) {
         const CPlaced& entry = placed[index];
         if (entry.listSection < 0 || CompareNoCase(entry.held->GetName(), "TELEPORTERS") != 0) {
             pieces.push_back({CPieceKind::PLACED, index});
@@ -670,7 +758,7 @@ bool CWorldModel::SaveMapScript(const char* path) const
         }
     };
     // A failed write leaves the file failed: the commit then drops it and reports why.
-    bool written = CScriptComposer::Write(file, pieces.size(), weigh, write);
+    bool written = composer.Write(file, pieces.size(), weigh, write);
     return file.Commit() && written;
 }
 
