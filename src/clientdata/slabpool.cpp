@@ -34,11 +34,13 @@ size_t RoundUp(size_t value, size_t alignment)
 }
 
 // Slabs come straight from the system, so a slab given back leaves the process at once.
-// `prefault`: the slab's pages are made at once, in one call rather than by a fault each.
-void* AllocateAligned(size_t size, bool prefault)
+// `prefault`: the slab's pages are made at once, in one call rather than by a fault each, and
+// with `hugePages` as one huge page where the system has them to give.
+void* AllocateAligned(size_t size, bool prefault, bool hugePages)
 {
 #ifdef _WIN32
     (void)prefault;
+    (void)hugePages;
     return _aligned_malloc(size, size);
 #else
     // Twice the size, then the parts before and after the aligned slab are unmapped.
@@ -51,6 +53,12 @@ void* AllocateAligned(size_t size, bool prefault)
         munmap(mapped, aligned - start);
     if (aligned + size < start + 2 * size)
         munmap(reinterpret_cast<void*>(aligned + size), start + 2 * size - (aligned + size));
+#ifdef MADV_HUGEPAGE
+    if (prefault && hugePages)
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+#else
+    (void)hugePages;
+#endif
 #ifdef MADV_POPULATE_WRITE
     // A kernel without the call faults the pages in as they are touched.
     if (prefault)
@@ -74,15 +82,16 @@ void FreeAligned(void* memory, size_t size)
 
 } // namespace
 
-CSlabPool::CSlabPool(size_t slotSize, size_t alignment)
-    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize, alignment))
+CSlabPool::CSlabPool(size_t slotSize, size_t alignment, bool hugePages)
+    : m_slotSize(RoundUp(slotSize < sizeof(void*) ? sizeof(void*) : slotSize, alignment)),
+      m_slabBytes(hugePages ? HUGE_SLAB_BYTES : SLAB_BYTES), m_hugePages(hugePages)
 {
     // The most slots whose bitmap, after the header, leaves room for them.
-    m_slotsPerSlab = (SLAB_BYTES - sizeof(Slab)) / m_slotSize;
+    m_slotsPerSlab = (m_slabBytes - sizeof(Slab)) / m_slotSize;
     for (;;) {
         m_bitmapWords = (m_slotsPerSlab + 63) / 64;
         m_firstSlot = RoundUp(sizeof(Slab) + m_bitmapWords * sizeof(uint64_t), alignment);
-        if (m_firstSlot + m_slotsPerSlab * m_slotSize <= SLAB_BYTES)
+        if (m_firstSlot + m_slotsPerSlab * m_slotSize <= m_slabBytes)
             break;
         --m_slotsPerSlab;
     }
@@ -95,11 +104,11 @@ CSlabPool::~CSlabPool()
     FreeList(m_emptyOld);
 }
 
-void CSlabPool::FreeList(Slab* list)
+void CSlabPool::FreeList(Slab* list) const
 {
     while (list) {
         Slab* next = list->next;
-        FreeAligned(list, SLAB_BYTES);
+        FreeAligned(list, m_slabBytes);
         list = next;
     }
 }
@@ -132,11 +141,13 @@ void* CSlabPool::Allocate()
         slab = kept;
         if (slab) {
             kept = slab->next;
+        } else if (m_lender != nullptr && (slab = m_lender->LendEmpty()) != nullptr) {
+            ++m_slabCount;
         } else {
             // A pool that needs a further slab is being filled by a load, which fills the new one
             // from its start to its end too; a pool's first slab is made page by page, so that
             // a small world keeps only the pages it uses.
-            slab = static_cast<Slab*>(AllocateAligned(SLAB_BYTES, m_slabCount > 0));
+            slab = static_cast<Slab*>(AllocateAligned(m_slabBytes, m_slabCount > 0, m_hugePages));
             if (slab == nullptr)
                 throw std::bad_alloc();
             ++m_slabCount;
@@ -168,7 +179,7 @@ void CSlabPool::Free(void* slot)
 {
     if (slot == nullptr)
         return;
-    Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(slot) & ~(SLAB_BYTES - 1));
+    Slab* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(slot) & ~(m_slabBytes - 1));
     bool wasFull = slab->freed == 0 && slab->carved == m_slotsPerSlab;
     size_t index = (static_cast<char*>(slot) - reinterpret_cast<char*>(slab) - m_firstSlot) / m_slotSize;
     slab->Bitmap()[index / 64] |= uint64_t(1) << (index % 64);
@@ -191,4 +202,34 @@ void CSlabPool::Trim()
     FreeList(m_emptyOld);
     m_emptyOld = m_emptyRecent;
     m_emptyRecent = nullptr;
+}
+
+CSlabPool::Slab* CSlabPool::LendEmpty()
+{
+    std::lock_guard<std::mutex> lock(m_lendLock);
+    Slab*& kept = m_emptyRecent ? m_emptyRecent : m_emptyOld;
+    Slab* slab = kept;
+    if (slab) {
+        kept = slab->next;
+        --m_slabCount;
+    }
+    return slab;
+}
+
+void CSlabPool::Adopt(CSlabPool& other)
+{
+    // Full slabs are in no list: they only count.
+    while (Slab* slab = other.m_partial) {
+        other.Unlink(slab);
+        PushFront(slab);
+    }
+    for (Slab** list : {&other.m_emptyRecent, &other.m_emptyOld}) {
+        while (Slab* slab = *list) {
+            *list = slab->next;
+            slab->next = m_emptyRecent;
+            m_emptyRecent = slab;
+        }
+    }
+    m_slabCount += other.m_slabCount;
+    other.m_slabCount = 0;
 }

@@ -74,6 +74,49 @@ TEST(SlabPoolTest, FreedSlotsComeBackAndLiveOnesAreNeverHandedOut)
     }
 }
 
+// A pool filled on another thread hands its slabs over: their slots are freed through the pool
+// that took them, and a pool that borrows fills the slabs its lender kept empty before new ones.
+TEST(SlabPoolTest, SlabsLentAndTakenOverAreFilledAndFreedThroughTheirNewPool)
+{
+    for (bool hugePages : {false, true}) {
+        CSlabPool shared(88, 8, hugePages);
+        std::vector<void*> slots;
+        for (int i = 0; i < 60000; ++i)
+            slots.push_back(shared.Allocate());
+        for (void* slot : slots)
+            shared.Free(slot);
+        const int kept = shared.GetSlabCount();
+        ASSERT_GE(kept, 2);
+
+        CSlabPool borrower(88, 8, hugePages);
+        borrower.BorrowFrom(&shared);
+        std::set<void*> lent(slots.begin(), slots.end());
+        slots.clear();
+        for (int i = 0; i < 90000; ++i) {
+            auto* slot = static_cast<unsigned char*>(borrower.Allocate());
+            std::memset(slot, i & 0xFF, 88);
+            slots.push_back(slot);
+        }
+        EXPECT_EQ(shared.GetSlabCount(), 0) << "every empty slab lent";
+        EXPECT_GT(borrower.GetSlabCount(), kept);
+        EXPECT_GT(std::count_if(slots.begin(), slots.end(), [&](void* s) { return lent.count(s) != 0; }), 50000);
+
+        shared.Adopt(borrower);
+        EXPECT_EQ(borrower.GetSlabCount(), 0);
+        const int slabs = shared.GetSlabCount();
+        std::set<void*> freed;
+        for (size_t i = 0; i < slots.size(); i += 2) {
+            shared.Free(slots[i]);
+            freed.insert(slots[i]);
+        }
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(freed.count(shared.Allocate()), 1u) << "a slot freed comes back";
+        EXPECT_EQ(shared.GetSlabCount(), slabs);
+        for (size_t i = 1; i < slots.size(); i += 2)
+            EXPECT_EQ(static_cast<unsigned char*>(slots[i])[87], i & 0xFF);
+    }
+}
+
 TEST(SlabPoolTest, SizeClassesHoldWhatWasAskedFor)
 {
     CSizeClassPool pool;
