@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 class CRecordPool
 {
@@ -14,6 +15,30 @@ public:
     static void Free(void* record, size_t size);
     // Gives back the slabs that stayed empty since the previous call.
     static void Trim();
+
+    // The storage of a thread that makes records while other threads do: while a thread is inside
+    // one, its records come from it and go back to it. Its slots are carved from the slabs the
+    // shared storage keeps empty before any new one is made; the shared storage must not be used
+    // otherwise while any thread is inside an arena.
+    class CArena
+    {
+    public:
+        CArena();
+        ~CArena();
+        CArena(const CArena&) = delete;
+        CArena& operator=(const CArena&) = delete;
+
+        // The calling thread's records come from here until Leave (on the same thread).
+        void Enter();
+        void Leave();
+        // Hands every slab to the shared storage, which from now on takes back the records made
+        // here, wherever they are freed. Only while no thread makes or frees records elsewhere.
+        void GiveToShared();
+
+    private:
+        class CSlabs;
+        std::unique_ptr<CSlabs> m_slabs;
+    };
 };
 
 // Operators for a record class.
