@@ -46,11 +46,12 @@ int RunChild(const std::string& mode, const std::string& path)
     double first = bench::Seconds([&] { loaded = g_World.LoadWorldScript(path.c_str()); });
     int items = g_World.GetItemCount();
     int chars = g_World.GetCharCount();
+    int parts = g_World.GetWorldLoadParts();
     double clear = bench::Seconds([] { g_World.ClearWorldObjects(); });
     double again = bench::Seconds([&] { loaded = g_World.LoadWorldScript(path.c_str()) && loaded; });
     if (!loaded || items + chars != WORLD_OBJECTS)
         return 1;
-    bench::ReportToParent({first, clear, again, double(items), double(chars)});
+    bench::ReportToParent({first, clear, again, double(items), double(chars), double(parts)});
     return 0;
 }
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
-    bench::LoadRounds rounds = bench::RunLoadRounds(RUNS, path, 5);
+    bench::LoadRounds rounds = bench::RunLoadRounds(RUNS, path, 6);
     std::uintmax_t bytes = std::filesystem::file_size(path);
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
@@ -76,8 +77,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "worldscript_load: a run failed\n");
         return 1;
     }
-    std::printf("world script: %.1f MB, %.0f items, %.0f characters\n", bytes / (1024.0 * 1024.0),
-                rounds.last.values[3], rounds.last.values[4]);
+    std::printf("world script: %.1f MB, %.0f items, %.0f characters, read in %.0f parts\n",
+                bytes / (1024.0 * 1024.0), rounds.last.values[3], rounds.last.values[4], rounds.last.values[5]);
     bench::PrintTime("floor: mapped, memchr line scan, lines copied", rounds.floor);
     bench::PrintTime("LoadWorldScript into an empty model", rounds.first);
     bench::PrintTime("ClearWorldObjects", rounds.clear);

@@ -3,6 +3,7 @@
 #include "script/cexpression.h"
 #include "script/cscript.h"
 #include "world/cworldmodel.h"
+#include "world/cworldscriptpart.h"
 #include "world/plaintext.h"
 
 int CObjBase::ReadNumber(char* args)
@@ -11,6 +12,12 @@ int CObjBase::ReadNumber(char* args)
     int value;
     if (CExpression::ReadWholeNumber(cursor, value))
         return value;
+    // An expression may log, draw random numbers or read definitions: only the thread reading
+    // the script in order works it out.
+    if (CWorldScriptPart* part = CWorldScriptPart::Current()) {
+        part->SetStop(CWorldScriptPart::NEEDS_IN_ORDER);
+        return 0;
+    }
     return g_Exp.GetVal(args);
 }
 
@@ -61,8 +68,8 @@ bool CObjBase::LoadKey(CScript& script)
         m_pt.InitInvalid();
         ParsePointText(m_pt, args);
         // The list it goes to lies anywhere in the sector grid; the object's other keys are read
-        // while it comes into the cache.
-        if (m_pt.IsValid())
+        // while it comes into the cache (when it goes there at once, not after its part is read).
+        if (m_pt.IsValid() && CWorldScriptPart::Current() == nullptr)
             __builtin_prefetch(&GetSectorList(), 1);
         return true;
     default:

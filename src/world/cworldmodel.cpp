@@ -12,17 +12,25 @@
 #include "world/clocationlabel.h"
 #include "world/cmapscriptpiece.h"
 #include "world/cmapscriptwriter.h"
+#include "world/cpartlog.h"
 #include "world/crecordpool.h"
 #include "world/cscriptcomposer.h"
+#include "world/cworldscriptpart.h"
 #include "world/mapsettings.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 CWorldModel& g_World = *new CWorldModel;
 
@@ -853,6 +861,21 @@ private:
     int m_shift; // 32 less the bits of an index
 };
 
+// Takes the pages of the bytes [begin, end) of a mapped file out of this process's memory; they
+// stay in the system's file cache, and a later read maps them again. Each thread reading a part
+// maps the file for itself, and a page mapped by several would count for each.
+void ReleasePages(const uint8_t* mapped, int64_t size, int64_t begin, int64_t end)
+{
+#if defined(MADV_DONTNEED) && !defined(_WIN32)
+    static const int64_t page = int64_t(sysconf(_SC_PAGESIZE));
+    begin = begin / page * page;
+    end = std::min((end + page - 1) / page * page, (size + page - 1) / page * page);
+    madvise(const_cast<uint8_t*>(mapped) + begin, size_t(end - begin), MADV_DONTNEED);
+#else
+    (void)mapped, (void)size, (void)begin, (void)end;
+#endif
+}
+
 CDroppedObject MakeDropped(CDroppedObject::Reason reason, const CObjBase& object, bool isChar, int line)
 {
     CDroppedObject dropped;
@@ -876,33 +899,29 @@ bool CWorldModel::LoadWorldScript(const char* path)
         Notify([](CWorldObserver& o) { o.OnWorldScriptLoaded(false); });
         return false;
     }
-    // Room for an object every 64 bytes of the file, more than servers write (their sections hold
-    // a serial, a name, a place and more), so that the list is not copied while it grows; room not
-    // used is never touched and takes no memory.
-    m_PlacedObjects.reserve(size_t(m_lFileLength / 64));
+    std::vector<std::unique_ptr<CWorldScriptPart>> parts;
+    if (!ReadWorldScriptInParts(script, parts)) {
+        parts.clear();
+        script.Seek(0);
+        parts.push_back(std::make_unique<CWorldScriptPart>(0, m_lFileLength));
+        ReadWorldSections(script, *parts[0], true, nullptr);
+    }
+    m_iWorldLoadParts = int(parts.size());
 
+    if (parts.size() > 1) {
+        size_t placed = 0;
+        for (const auto& part : parts)
+            placed += part->m_placed.size();
+        m_PlacedObjects.reserve(placed);
+    }
     std::vector<CContainedItem> contained;
-    while (script.SeekNextSection()) {
-        ReportProgress(script);
-        const char* name = script.GetKey();
-        bool isChar;
-        if (!IsWorldObjectSection(name, isChar))
-            continue;
-        const int line = script.GetLineNumber();
-        auto id = static_cast<uint16_t>(CObjBase::ReadNumber(script.GetArgs()));
-        CObjBase* object = isChar ? static_cast<CObjBase*>(new CChar(id)) : new CItem(id);
-        object->LoadSection(script);
-        if (object->GetParent() != nullptr) { // in a container
-            contained.push_back({static_cast<const CItem*>(object), line});
-            continue;
-        }
-        if (object->GetTopPoint().IsValid()) {
-            // At the head of its list, as PlaceInSector puts it; the back links follow below.
-            object->GetSectorList().PushHeadForward(object);
-            m_PlacedObjects.push_back(object);
-        } else {
-            m_DroppedObjects.push_back(MakeDropped(CDroppedObject::OFF_MAP, *object, isChar, line));
-            delete object;
+    int64_t lineBase = 0;
+    bool endedAtEOF = false;
+    for (const auto& part : parts) {
+        TakeWorldScriptPart(*part, lineBase, contained);
+        if (part->GetStop() != CWorldScriptPart::NEXT_PART) {
+            endedAtEOF = part->GetStop() == CWorldScriptPart::END_HEADER;
+            break;
         }
     }
     // The objects placed lie spread over memory in every list: the back links are set in the
@@ -910,14 +929,219 @@ bool CWorldModel::LoadWorldScript(const char* path)
     CGObList::LinkBackwards(m_PlacedObjects.data(), m_PlacedObjects.size());
     FindMissingContainers(contained);
     m_ObjContained.DeleteAll();
+    parts.clear(); // with the contained items they read, and the objects of parts after the end
     Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });
 
-    bool endedAtEOF = CompareNoCase(script.GetKey(), "EOF") == 0;
     script.Close();
     if (!endedAtEOF)
         Notify([](CWorldObserver& o) { o.OnStatusText("World Load Fail (No EOF)"); });
     Notify([endedAtEOF](CWorldObserver& o) { o.OnWorldScriptLoaded(endedAtEOF); });
     return endedAtEOF;
+}
+
+void CWorldModel::ReadWorldSections(CScript& script, CWorldScriptPart& part, bool inOrder,
+                                    const std::atomic<bool>* abandon)
+{
+    for (;;) {
+        bool found = script.SeekNextSection();
+        const int64_t position = inOrder ? 0 : script.GetPosition();
+        if (!inOrder) {
+            // A header that ends past the part starts at or after its end: the next part's.
+            if (position > part.GetEnd()) {
+                part.SetStop(CWorldScriptPart::NEXT_PART);
+                return;
+            }
+            if (abandon->load(std::memory_order_relaxed))
+                return;
+        }
+        if (!found) {
+            bool endHeader = CompareNoCase(script.GetKey(), "EOF") == 0;
+            part.SetStop(endHeader ? CWorldScriptPart::END_HEADER : CWorldScriptPart::END_OF_FILE);
+            return;
+        }
+        if (inOrder)
+            ReportProgress(script);
+        else
+            part.AddSection(position);
+        bool isChar;
+        if (!IsWorldObjectSection(script.GetKey(), isChar))
+            continue;
+        const int line = inOrder ? script.GetLineNumber() : 0;
+        auto id = static_cast<uint16_t>(CObjBase::ReadNumber(script.GetArgs()));
+        if (part.GetStop() == CWorldScriptPart::NEEDS_IN_ORDER)
+            return;
+        CObjBase* object = isChar ? static_cast<CObjBase*>(new CChar(id)) : new CItem(id);
+        object->LoadSection(script);
+        if (part.GetStop() == CWorldScriptPart::NEEDS_IN_ORDER) {
+            delete object;
+            return;
+        }
+        auto lineOfHeader = [&] { return inOrder ? line : part.LineOfHeader(position); };
+        if (object->GetParent() != nullptr) { // in a container
+            part.m_contained.push_back({static_cast<const CItem*>(object), lineOfHeader()});
+        } else if (object->GetTopPoint().IsValid()) {
+            part.m_placed.push_back(object);
+        } else {
+            part.m_dropped.push_back(MakeDropped(CDroppedObject::OFF_MAP, *object, isChar, lineOfHeader()));
+            delete object;
+        }
+    }
+}
+
+bool CWorldModel::ReadWorldScriptInParts(CScript& script,
+                                         std::vector<std::unique_ptr<CWorldScriptPart>>& parts)
+{
+    // A part is large enough that starting a thread for it costs nothing beside reading it, and
+    // small enough that the threads share the work well on a busy machine; it is held in 32 bits.
+    constexpr int64_t MIN_PART_BYTES = int64_t(1) << 20;
+    constexpr int64_t MAX_PART_BYTES = int64_t(1) << 30;
+    constexpr int PARTS_PER_THREAD = 4;
+    const uint8_t* data = script.GetMappedData();
+    const int64_t size = script.GetMappedSize();
+    const int threads = m_iWorldLoadThreads > 0
+                            ? m_iWorldLoadThreads
+                            : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (data == nullptr || threads < 2 || size < 2 * MIN_PART_BYTES)
+        return false;
+
+    // The parts begin at headers at the start of a line, where reading in order starts a line too.
+    int64_t wanted = std::max<int64_t>({threads * PARTS_PER_THREAD, size / MAX_PART_BYTES + 1, 2});
+    wanted = std::min(wanted, size / MIN_PART_BYTES);
+    int64_t begin = 0;
+    for (int64_t i = 1; i < wanted; ++i) {
+        int64_t end = -1;
+        for (int64_t from = std::max(size * i / wanted, begin + 1) - 1; from < size;) {
+            const void* lineEnd = std::memchr(data + from, '\n', size_t(size - from));
+            if (lineEnd == nullptr)
+                break;
+            int64_t at = static_cast<const uint8_t*>(lineEnd) - data + 1;
+            if (at < size && data[at] == '[') {
+                end = at;
+                break;
+            }
+            from = at;
+        }
+        if (end < 0)
+            break;
+        parts.push_back(std::make_unique<CWorldScriptPart>(begin, end));
+        begin = end;
+    }
+    parts.push_back(std::make_unique<CWorldScriptPart>(begin, size));
+    ReleasePages(data, size, 0, size); // what the search for the parts' starts looked at
+    for (const auto& part : parts) {
+        if (part->GetEnd() - part->GetBegin() > MAX_PART_BYTES)
+            return false; // a script of a few giant sections
+    }
+    if (parts.size() < 2)
+        return false;
+
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> endPart{parts.size()}; // parts from here on lie after the script's end
+    std::atomic<bool> abandon{false};
+    auto readParts = [&](CScript& reader) {
+        for (size_t k; (k = next.fetch_add(1)) < endPart.load();) {
+            CWorldScriptPart& part = *parts[k];
+            CWorldScriptPart::SetCurrent(&part);
+            part.BeginReading(reader.GetMappedData());
+            reader.Seek(part.GetBegin());
+            ReadWorldSections(reader, part, false, &abandon);
+            part.EndReading();
+            CWorldScriptPart::SetCurrent(nullptr);
+            ReleasePages(reader.GetMappedData(), size, part.GetBegin(), part.GetEnd());
+            if (part.GetStop() == CWorldScriptPart::NEEDS_IN_ORDER)
+                abandon = true;
+            // The script ends in this part: no later one need be read.
+            size_t last = endPart.load();
+            while (part.GetStop() != CWorldScriptPart::NEXT_PART && k + 1 < last &&
+                   !endPart.compare_exchange_weak(last, k + 1)) {
+            }
+            if (abandon)
+                return;
+        }
+    };
+    // Every thread, this one too, makes its records in an arena of its own.
+    const int helpers = std::min(threads, int(parts.size())) - 1;
+    std::vector<std::unique_ptr<CRecordPool::CArena>> arenas;
+    auto readInArena = [&](CScript& reader, CRecordPool::CArena* arena) {
+        arena->Enter();
+        try {
+            readParts(reader);
+        } catch (...) {
+            abandon = true;
+        }
+        arena->Leave();
+    };
+    std::vector<std::thread> workers;
+    {
+        CPartLog partLog;
+        const CGString path = script.GetFilePath();
+        auto help = [&, size](CRecordPool::CArena* arena) {
+            // Each thread maps the file for itself.
+            CScript reader;
+            if (reader.Open(path, OPENF_SCRIPT | OPENF_QUIET) && reader.GetMappedData() != nullptr &&
+                reader.GetMappedSize() == size)
+                readInArena(reader, arena);
+            else
+                abandon = true;
+        };
+        try {
+            for (int i = 0; i <= helpers; ++i)
+                arenas.push_back(std::make_unique<CRecordPool::CArena>());
+            for (int i = 1; i <= helpers; ++i)
+                workers.emplace_back(help, arenas[size_t(i)].get());
+        } catch (...) {
+            abandon = true;
+        }
+        if (!arenas.empty())
+            readInArena(script, arenas[0].get());
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    // The records made in the arenas are freed in the shared storage from now on.
+    for (const auto& arena : arenas)
+        arena->GiveToShared();
+    if (abandon) {
+        parts.clear();
+        return false;
+    }
+    parts.resize(endPart);
+    return true;
+}
+
+void CWorldModel::TakeWorldScriptPart(CWorldScriptPart& part, int64_t& lineBase,
+                                      std::vector<CContainedItem>& contained)
+{
+    // Sections read in order reported their progress and logged at once: they are not kept.
+    const std::vector<CWorldScriptPart::LoggedLine>& logged = part.GetLogged();
+    auto line = logged.begin();
+    for (size_t section = 0; section < part.GetSectionCount(); ++section) {
+        if ((++m_iSectionsRead & (PROGRESS_EVERY - 1)) == 0) {
+            int64_t position = part.GetSectionEnd(section);
+            int64_t length = m_lFileLength;
+            Notify([position, length](CWorldObserver& o) { o.OnLoadProgress(position, length); });
+        }
+        for (; line != logged.end() && line->section == section; ++line)
+            g_pLog->OutputText(line->level, line->text.c_str());
+    }
+    part.ReleaseSections();
+
+    // At the head of its list, as PlaceInSector puts it; the back links follow at the end.
+    for (CGObListRec* object : part.m_placed)
+        static_cast<CObjBase*>(object)->GetSectorList().PushHeadForward(object);
+    if (m_PlacedObjects.empty() && m_PlacedObjects.capacity() < part.m_placed.size())
+        m_PlacedObjects.swap(part.m_placed);
+    else
+        m_PlacedObjects.insert(m_PlacedObjects.end(), part.m_placed.begin(), part.m_placed.end());
+    std::vector<CGObListRec*>().swap(part.m_placed);
+
+    for (const CWorldScriptPart::ContainedItem& item : part.m_contained)
+        contained.push_back({item.item, int(item.line + lineBase)});
+    for (CDroppedObject& dropped : part.m_dropped) {
+        dropped.line += int(lineBase);
+        m_DroppedObjects.push_back(std::move(dropped));
+    }
+    if (part.GetStop() == CWorldScriptPart::NEXT_PART)
+        lineBase += part.GetLineCount();
 }
 
 void CWorldModel::FindMissingContainers(const std::vector<CContainedItem>& contained)

@@ -19,6 +19,7 @@
 #include "world/cworldobserver.h"
 #include "world/cworldsector.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +27,7 @@
 class CItem;
 class CLocationLabel;
 class CScript;
+class CWorldScriptPart;
 
 class CWorldModel
 {
@@ -71,6 +73,11 @@ public:
     // What the last world script load did not keep (off the map, in a missing container), in
     // file order; emptied with the objects.
     const std::vector<CDroppedObject>& GetDroppedObjects() const { return m_DroppedObjects; }
+    // The threads a large world script is read on, all giving what one gives: 0 (the default)
+    // for as many as the machine has, up to 8; 1 reads every script in order on the calling one.
+    void SetWorldLoadThreads(int threads) { m_iWorldLoadThreads = threads; }
+    // The parts the last world script was read in, 1 when it was read in order.
+    int GetWorldLoadParts() const { return m_iWorldLoadParts; }
 
     // Document operations. Each sets MapChanged when it changed the map and tells the observers.
     // A region from the selection's two corners, "New Room" or "New Area"; null (nothing
@@ -140,6 +147,19 @@ private:
     };
     // Records the contained items whose container is no object of the script.
     void FindMissingContainers(const std::vector<CContainedItem>& contained);
+    // Reads the sections of a world script part. `inOrder`: the part is the whole script, read on
+    // this thread, which reports the progress and may work out any value; otherwise the part is
+    // one of several read at once, and reading stops when `abandon` is set.
+    void ReadWorldSections(CScript& script, CWorldScriptPart& part, bool inOrder,
+                           const std::atomic<bool>* abandon);
+    // Reads a large mapped world script in parts on several threads; false (nothing done) when
+    // the script is read in order instead.
+    bool ReadWorldScriptInParts(CScript& script, std::vector<std::unique_ptr<CWorldScriptPart>>& parts);
+    // Takes what a part read, as reading it in order would have given it, the parts in file order:
+    // the progress and log lines of its sections, its objects into their sectors, and what it
+    // dropped. `lineBase`: the lines of the parts before it, counted on.
+    void TakeWorldScriptPart(CWorldScriptPart& part, int64_t& lineBase,
+                             std::vector<CContainedItem>& contained);
 
     // Declared first so that they outlive everything that refers to them on destruction.
     std::vector<CObserverEntry> m_Observers;
@@ -147,6 +167,8 @@ private:
     CRegionRectsIndex m_LinkedRegions;
     std::vector<CGObListRec*> m_PlacedObjects; // the objects in the sectors' lists, in the order read
     std::vector<CDroppedObject> m_DroppedObjects;
+    int m_iWorldLoadThreads = 0;
+    int m_iWorldLoadParts = 0;
 
     // The text of the map script around its records, written back in its places.
     CGObArray<CScriptSectionUnk*> m_ListSections; // moongate and teleporter sections, in read order
