@@ -862,8 +862,8 @@ private:
 };
 
 // Takes the pages of the bytes [begin, end) of a mapped file out of this process's memory; they
-// stay in the system's file cache, and a later read maps them again. Each thread reading a part
-// maps the file for itself, and a page mapped by several would count for each.
+// stay in the system's file cache, and a later read maps them again: a script read in parts is
+// read once, and its pages need not stay.
 void ReleasePages(const uint8_t* mapped, int64_t size, int64_t begin, int64_t end)
 {
 #if defined(MADV_DONTNEED) && !defined(_WIN32)
@@ -943,30 +943,25 @@ void CWorldModel::ReadWorldSections(CScript& script, CWorldScriptPart& part, boo
                                     const std::atomic<bool>* abandon)
 {
     for (;;) {
-        bool found = script.SeekNextSection();
-        const int64_t position = inOrder ? 0 : script.GetPosition();
-        if (!inOrder) {
-            // A header that ends past the part starts at or after its end: the next part's.
-            if (position > part.GetEnd()) {
+        if (!script.SeekNextSection()) {
+            if (CompareNoCase(script.GetKey(), "EOF") == 0)
+                part.SetStop(CWorldScriptPart::END_HEADER);
+            else if (inOrder || part.GetEnd() == m_lFileLength)
+                part.SetStop(CWorldScriptPart::END_OF_FILE);
+            else
                 part.SetStop(CWorldScriptPart::NEXT_PART);
-                return;
-            }
-            if (abandon->load(std::memory_order_relaxed))
-                return;
-        }
-        if (!found) {
-            bool endHeader = CompareNoCase(script.GetKey(), "EOF") == 0;
-            part.SetStop(endHeader ? CWorldScriptPart::END_HEADER : CWorldScriptPart::END_OF_FILE);
             return;
         }
+        if (!inOrder && abandon->load(std::memory_order_relaxed))
+            return;
         if (inOrder)
             ReportProgress(script);
         else
-            part.AddSection(position);
+            part.AddSection(script.GetPosition());
         bool isChar;
         if (!IsWorldObjectSection(script.GetKey(), isChar))
             continue;
-        const int line = inOrder ? script.GetLineNumber() : 0;
+        const int line = script.GetLineNumber();
         auto id = static_cast<uint16_t>(CObjBase::ReadNumber(script.GetArgs()));
         if (part.GetStop() == CWorldScriptPart::NEEDS_IN_ORDER)
             return;
@@ -976,13 +971,12 @@ void CWorldModel::ReadWorldSections(CScript& script, CWorldScriptPart& part, boo
             delete object;
             return;
         }
-        auto lineOfHeader = [&] { return inOrder ? line : part.LineOfHeader(position); };
         if (object->GetParent() != nullptr) { // in a container
-            part.m_contained.push_back({static_cast<const CItem*>(object), lineOfHeader()});
+            part.m_contained.push_back({static_cast<const CItem*>(object), line});
         } else if (object->GetTopPoint().IsValid()) {
             part.m_placed.push_back(object);
         } else {
-            part.m_dropped.push_back(MakeDropped(CDroppedObject::OFF_MAP, *object, isChar, lineOfHeader()));
+            part.m_dropped.push_back(MakeDropped(CDroppedObject::OFF_MAP, *object, isChar, line));
             delete object;
         }
     }
@@ -1038,62 +1032,53 @@ bool CWorldModel::ReadWorldScriptInParts(CScript& script,
     std::atomic<size_t> next{0};
     std::atomic<size_t> endPart{parts.size()}; // parts from here on lie after the script's end
     std::atomic<bool> abandon{false};
-    auto readParts = [&](CScript& reader) {
-        for (size_t k; (k = next.fetch_add(1)) < endPart.load();) {
-            CWorldScriptPart& part = *parts[k];
-            CWorldScriptPart::SetCurrent(&part);
-            part.BeginReading(reader.GetMappedData());
-            reader.Seek(part.GetBegin());
-            ReadWorldSections(reader, part, false, &abandon);
-            part.EndReading();
-            CWorldScriptPart::SetCurrent(nullptr);
-            ReleasePages(reader.GetMappedData(), size, part.GetBegin(), part.GetEnd());
-            if (part.GetStop() == CWorldScriptPart::NEEDS_IN_ORDER)
-                abandon = true;
-            // The script ends in this part: no later one need be read.
-            size_t last = endPart.load();
-            while (part.GetStop() != CWorldScriptPart::NEXT_PART && k + 1 < last &&
-                   !endPart.compare_exchange_weak(last, k + 1)) {
-            }
-            if (abandon)
-                return;
-        }
-    };
-    // Every thread, this one too, makes its records in an arena of its own.
-    const int helpers = std::min(threads, int(parts.size())) - 1;
-    std::vector<std::unique_ptr<CRecordPool::CArena>> arenas;
-    auto readInArena = [&](CScript& reader, CRecordPool::CArena* arena) {
+    // Each thread reads its parts from the script's one map, making its records in an arena of
+    // its own; this one too.
+    auto readParts = [&](CRecordPool::CArena* arena) {
         arena->Enter();
         try {
-            readParts(reader);
+            CScript reader;
+            for (size_t k; (k = next.fetch_add(1)) < endPart.load() && !abandon;) {
+                CWorldScriptPart& part = *parts[k];
+                if (!reader.ReadPartOf(script, part.GetBegin(), part.GetEnd(), 1)) {
+                    abandon = true;
+                    break;
+                }
+                CWorldScriptPart::SetCurrent(&part);
+                ReadWorldSections(reader, part, false, &abandon);
+                part.SetLineCount(reader.GetLineNumber());
+                CWorldScriptPart::SetCurrent(nullptr);
+                ReleasePages(data, size, part.GetBegin(), part.GetEnd());
+                // A file shortened under the map is read again in order, where its end shows.
+                if (part.GetStop() == CWorldScriptPart::NEEDS_IN_ORDER || script.GetMappedData() == nullptr)
+                    abandon = true;
+                // The script ends in this part: no later one need be read.
+                size_t last = endPart.load();
+                while (part.GetStop() != CWorldScriptPart::NEXT_PART && k + 1 < last &&
+                       !endPart.compare_exchange_weak(last, k + 1)) {
+                }
+            }
         } catch (...) {
+            CWorldScriptPart::SetCurrent(nullptr);
             abandon = true;
         }
         arena->Leave();
     };
+    const int helpers = std::min(threads, int(parts.size())) - 1;
+    std::vector<std::unique_ptr<CRecordPool::CArena>> arenas;
     std::vector<std::thread> workers;
     {
         CPartLog partLog;
-        const CGString path = script.GetFilePath();
-        auto help = [&, size](CRecordPool::CArena* arena) {
-            // Each thread maps the file for itself.
-            CScript reader;
-            if (reader.Open(path, OPENF_SCRIPT | OPENF_QUIET) && reader.GetMappedData() != nullptr &&
-                reader.GetMappedSize() == size)
-                readInArena(reader, arena);
-            else
-                abandon = true;
-        };
         try {
             for (int i = 0; i <= helpers; ++i)
                 arenas.push_back(std::make_unique<CRecordPool::CArena>());
             for (int i = 1; i <= helpers; ++i)
-                workers.emplace_back(help, arenas[size_t(i)].get());
+                workers.emplace_back(readParts, arenas[size_t(i)].get());
         } catch (...) {
             abandon = true;
         }
         if (!arenas.empty())
-            readInArena(script, arenas[0].get());
+            readParts(arenas[0].get());
         for (std::thread& worker : workers)
             worker.join();
     }

@@ -2,8 +2,7 @@
 // the objects its sections make and what the load must do with each, where each section header
 // ended and the lines logged while it was read, so that the loading thread can take the parts in
 // file order afterwards and give exactly what reading the whole file in order gives. A part starts
-// at a section header at the start of a line and holds the sections whose headers start before
-// its end.
+// at a section header at the start of a line and ends where the next part starts.
 #pragma once
 
 #include "foundation/cgoblist.h"
@@ -21,7 +20,7 @@ public:
     // How reading the part ended.
     enum Stop : uint8_t
     {
-        NEXT_PART,      // at a header of the next part
+        NEXT_PART,      // at its end, where the next part starts
         END_HEADER,     // at an "[EOF]" header: the script ends here
         END_OF_FILE,    // at the end of the file, without "[EOF]"
         NEEDS_IN_ORDER, // a value only the reading in order may work out (an expression)
@@ -56,15 +55,9 @@ public:
     void AddSection(int64_t position) { m_sectionEnds.push_back(uint32_t(position - m_begin)); }
     size_t GetSectionCount() const { return m_sectionEnds.size(); }
     int64_t GetSectionEnd(size_t index) const { return m_begin + m_sectionEnds[index]; }
-    // The part is read from this mapping of the file, until EndReading.
-    void BeginReading(const uint8_t* data) { m_data = data; }
-    // The line, counted from the part's start, of the header that ended at `position` (positions
-    // asked for in increasing order).
-    int LineOfHeader(int64_t position);
-    // Counts the part's lines and leaves the mapping.
-    void EndReading();
     // The lines of the part (its line ends), once read.
-    int64_t GetLineCount() const { return m_linesCounted; }
+    void SetLineCount(int64_t lines) { m_lineCount = lines; }
+    int64_t GetLineCount() const { return m_lineCount; }
 
     void Log(int level, const char* text);
     const std::vector<LoggedLine>& GetLogged() const { return m_logged; }
@@ -83,13 +76,11 @@ public:
     std::vector<CDroppedObject> m_dropped; // lines counted from the part's start
 
 private:
-    const uint8_t* m_data = nullptr;
     int64_t m_begin;
     int64_t m_end;
     Stop m_stop = NEXT_PART;
     std::vector<uint32_t> m_sectionEnds; // from m_begin
     std::vector<LoggedLine> m_logged;
     CGObList m_containedList;
-    int64_t m_countedTo;    // line ends are counted up to here
-    int m_linesCounted = 0; // line ends before m_countedTo
+    int64_t m_lineCount = 0;
 };
