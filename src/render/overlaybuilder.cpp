@@ -58,8 +58,10 @@ void COverlayBuilder::BuildArea(CDisplayList& list, CMapViewState& view, const C
         if (part == 0) {
             if (g_MapSettings.ShowRegions || g_MapSettings.ShowRLabel || g_MapSettings.ShowRIcons) {
                 m_Regions.FindOverlapping(visible, m_Visible);
-                for (const CRegionBase* region : m_Visible)
-                    DrawRegion(list, view, *region);
+                for (const CRegionShape* shape : m_Visible)
+                    DrawRegion(list, view, shape->rects, m_Regions.GetName(*shape), shape->regionClass,
+                               shape->point,
+                               view.HitObject == static_cast<const CMemDynamic*>(shape->region));
             }
             return;
         }

@@ -50,6 +50,6 @@ private:
     CWorldModel& m_world;
     CRegionOrder m_Regions;
     CSectorObjects m_Objects;
-    std::vector<CRegionBase*> m_Visible; // scratch
+    std::vector<const CRegionShape*> m_Visible; // scratch
     CDisplayList m_Parts[OBJECT_PARTS];  // scratch: the marks of each part of the sectors
 };

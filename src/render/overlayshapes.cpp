@@ -8,15 +8,15 @@
 
 namespace {
 
-bool HasIcon(const CRegionBase& region)
+bool HasIcon(int regionClass, const CPointBase& point)
 {
-    return region.GetClass() != 0 && region.GetPoint().IsValid();
+    return regionClass != 0 && point.IsValid();
 }
 
-CGRect IconRect(const CMapViewState& view, const CRegionBase& region)
+CGRect IconRect(const CMapViewState& view, const CPointBase& point)
 {
-    int x = view.MapToScreenX(region.GetPoint().x) - CLASS_ICON_SIZE / 2;
-    int y = view.MapToScreenY(region.GetPoint().y) - CLASS_ICON_SIZE / 2;
+    int x = view.MapToScreenX(point.x) - CLASS_ICON_SIZE / 2;
+    int y = view.MapToScreenY(point.y) - CLASS_ICON_SIZE / 2;
     return CGRect(x, y, x + CLASS_ICON_SIZE, y + CLASS_ICON_SIZE);
 }
 
@@ -33,22 +33,21 @@ CMarkPlacer::CMarkPlacer(const CMapViewState& view)
 {
 }
 
-void DrawRegion(CDisplayList& list, const CMapViewState& view, const CRegionBase& region)
+void DrawRegion(CDisplayList& list, const CMapViewState& view, const CGRegion& rects, const char* name,
+                int regionClass, const CPointBase& point, bool hit)
 {
     if (g_MapSettings.ShowRegions) {
-        bool hit = view.HitObject == static_cast<const CMemDynamic*>(&region);
         DisplayColor color = hit ? DisplayColor::HighlightItem : DisplayColor::Desktop;
-        for (int i = 0; i < region.GetRectCount(); ++i)
-            list.AddFrame(view.MapToScreen(region.GetRect(i)), color);
+        for (int i = 0; i < rects.GetRectCount(); ++i)
+            list.AddFrame(view.MapToScreen(rects.GetRect(i)), color);
     }
     if (g_MapSettings.ShowRLabel) {
-        const CGRect& first = region.GetRect(0);
-        list.AddText(view.MapToScreenX(first.left), view.MapToScreenY(first.top), region.GetName(),
-                     DisplayColor::White);
+        const CGRect& first = rects.GetRect(0);
+        list.AddText(view.MapToScreenX(first.left), view.MapToScreenY(first.top), name, DisplayColor::White);
     }
-    if (g_MapSettings.ShowRIcons && HasIcon(region)) {
-        CGRect icon = IconRect(view, region);
-        list.AddIcon(icon.left, icon.top, region.GetClass());
+    if (g_MapSettings.ShowRIcons && HasIcon(regionClass, point)) {
+        CGRect icon = IconRect(view, point);
+        list.AddIcon(icon.left, icon.top, regionClass);
     }
 }
 
@@ -72,7 +71,7 @@ std::vector<CGRect> GetRegionScreenArea(const CMapViewState& view, const CRegion
         int width = int(std::strlen(region.GetName())) * metrics.charWidth;
         area.emplace_back(x, y, x + width, y + metrics.charHeight);
     }
-    if (g_MapSettings.ShowRIcons && HasIcon(region))
-        area.push_back(IconRect(view, region));
+    if (g_MapSettings.ShowRIcons && HasIcon(region.GetClass(), region.GetPoint()))
+        area.push_back(IconRect(view, region.GetPoint()));
     return area;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CGRegion;
 class CMapViewState;
 class CRegionBase;
 
@@ -47,10 +48,11 @@ private:
     int m_originX, m_originY, m_zoom;
 };
 
-// A region's frames (ShowRegions; highlighted when it is the view's HitObject), its name at the
-// top-left corner of its first rectangle (ShowRLabel) and its class icon on its point (ShowRIcons,
-// for a class other than 0 and a valid point).
-void DrawRegion(CDisplayList& list, const CMapViewState& view, const CRegionBase& region);
+// A region's frames (ShowRegions; highlighted when `hit`, the region being the view's HitObject),
+// its name at the top-left corner of its first rectangle (ShowRLabel) and its class icon on its
+// point (ShowRIcons, for a class other than 0 and a valid point).
+void DrawRegion(CDisplayList& list, const CMapViewState& view, const CGRegion& rects, const char* name,
+                int regionClass, const CPointBase& point, bool hit);
 
 // The pixel rectangles DrawRegion paints over under the current Show settings: each rectangle's
 // frame, the label (its length in characters times the character width, one character high) and

@@ -352,6 +352,26 @@ TEST_F(OverlayBuilderTest, RegionsFoundThroughSectorsKeepListOrder)
     EXPECT_NE(DrawnRegions(m_list).find("New Area"), std::string::npos);
 }
 
+TEST_F(OverlayBuilderTest, WhatIsKeptOfARegionFollowsItsChangesOnceTheWorldTells)
+{
+    Build();
+    CRegionLabel* town = static_cast<CRegionLabel*>(Region("Town"));
+    ASSERT_NE(FindText("Town"), nullptr);
+    ASSERT_GE(Find(DisplayItemKind::Icon, CGRect(46, 26, 62, 42)), 0);
+    town->SetName("Harbour Town");
+    town->SetClass(5);
+    town->SetPoint(CPointMap(160, 140));
+    g_World.NotifyRegionChanged(*town);
+    Build();
+    EXPECT_EQ(FindText("Town"), nullptr);
+    ASSERT_NE(FindText("Harbour Town"), nullptr);
+    EXPECT_EQ(FindText("Harbour Town")->GetRect(), CGRect(4, 4, 4, 4));
+    EXPECT_EQ(Find(DisplayItemKind::Icon, CGRect(46, 26, 62, 42)), -1);
+    int icon = Find(DisplayItemKind::Icon, CGRect(56, 36, 72, 52));
+    ASSERT_GE(icon, 0);
+    EXPECT_EQ(m_list.GetItems()[size_t(icon)].icon, 5);
+}
+
 // A view state that records the rectangles it is asked to repaint.
 class CInvalidationView : public CMapViewState
 {
