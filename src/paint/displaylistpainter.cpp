@@ -715,22 +715,22 @@ void PaintRaster(CRasterPainter& raster, QPainter& painter, const CDisplayList& 
         // the pool has not started when the fill is done runs here, in order, so neither waits for
         // one that never runs.
         QSemaphore made, ready;
-        std::unique_ptr<QRunnable> tasks[] = {std::unique_ptr<QRunnable>(QRunnable::create([&]() {
-                                                  if (make != nullptr)
-                                                      (*make)();
-                                                  made.release();
-                                                  raster.StartIndex(list, index);
-                                                  RunPoolJobs(int(index.chunks.size()), [&](int chunk) {
-                                                      raster.SortChunk(list, textHeight,
-                                                                       index.chunks[size_t(chunk)]);
-                                                  });
-                                                  ready.release();
-                                              })),
-                                              std::unique_ptr<QRunnable>(QRunnable::create([&]() {
-                                                  made.acquire();
-                                                  raster.FindMasks(list, textHeight, index);
-                                                  ready.release();
-                                              }))};
+        auto makeAndSort = [&]() {
+            if (make != nullptr)
+                (*make)();
+            made.release();
+            raster.StartIndex(list, index);
+            RunPoolJobs(int(index.chunks.size()),
+                        [&](int chunk) { raster.SortChunk(list, textHeight, index.chunks[size_t(chunk)]); });
+            ready.release();
+        };
+        auto findMasks = [&]() {
+            made.acquire();
+            raster.FindMasks(list, textHeight, index);
+            ready.release();
+        };
+        std::unique_ptr<QRunnable> tasks[] = {std::unique_ptr<QRunnable>(QRunnable::create(makeAndSort)),
+                                              std::unique_ptr<QRunnable>(QRunnable::create(findMasks))};
         for (auto& task : tasks) {
             task->setAutoDelete(false);
             pool->start(task.get());
