@@ -184,6 +184,9 @@ struct CBandIndex
     int top = 0, bands = 0;
     std::vector<CChunk> chunks;
     std::vector<const CLabelMask*> masks; // by item, of the texts that show (the others unset)
+    std::vector<std::string_view> texts;  // scratch: the texts that show,
+    std::vector<uint32_t> textItems;      // their items
+    std::vector<const CLabelMask*> found; // and their masks
 
     bool HasPainterLines() const
     {
@@ -568,14 +571,21 @@ void CRasterPainter::FindMasks(const CDisplayList& list, int textHeight, CBandIn
 {
     const auto& items = list.GetItems();
     index.masks.resize(items.size());
+    index.texts.clear();
+    index.textItems.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         const CDisplayItem& item = items[i];
         if (item.kind != DisplayItemKind::Text)
             continue;
         auto [first, last] = GetBands(item, textHeight);
-        if (first <= last)
-            index.masks[i] = &LabelMasks().GetMask(list.GetText(item));
+        if (first <= last) {
+            index.texts.push_back(list.GetText(item));
+            index.textItems.push_back(uint32_t(i));
+        }
     }
+    LabelMasks().GetMasks(index.texts, index.found);
+    for (size_t k = 0; k < index.textItems.size(); ++k)
+        index.masks[index.textItems[k]] = index.found[k];
 }
 
 bool CRasterPainter::DrawStamp(const CDisplayItem& mark, std::vector<QRgb>& pixels)

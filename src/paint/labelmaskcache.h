@@ -1,15 +1,17 @@
 // The pixels of region labels, kept from one repaint to the next: a full screen shows thousands of
 // labels, and laying out each text anew on every repaint would cost more than the map itself.
 // Labels are written without antialiasing, so a label is a mask of the pixels in the text colour.
+// A repaint looks thousands of texts up at once, each a few reads of memory the drawing before it
+// has pushed out of the processor's caches: the lookups ask for the memory of many texts ahead.
 #pragma once
 
 #include <QFont>
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct CLabelMask
@@ -22,6 +24,7 @@ struct CLabelMask
     int width = 0, height = 0; // of the rows and columns with text
     // The pixels of the text, row by row: a label is drawn by writing those only.
     std::vector<CDot> dots;
+    std::string text;
 };
 
 class CLabelMaskCache
@@ -33,6 +36,8 @@ public:
     // The mask of the text in the font; made on first use. It stays until the next SetFont, so a
     // repaint may hold on to every mask it looked up.
     const CLabelMask& GetMask(std::string_view text);
+    // The masks of many texts: masks[i] of texts[i], as GetMask answers.
+    void GetMasks(const std::vector<std::string_view>& texts, std::vector<const CLabelMask*>& masks);
 
     // The label font: the given font without antialiasing, as both the fast and the plain painting
     // write labels.
@@ -41,13 +46,22 @@ public:
 private:
     static constexpr size_t kMaxTexts = 65536;
 
-    struct CTextHash
+    struct CSlot
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+        uint64_t hash = 0;
+        CLabelMask* mask = nullptr; // none: an empty slot
     };
+
+    static uint64_t Hash(std::string_view text);
+    size_t FirstSlot(uint64_t hash) const { return size_t(hash) & (m_slots.size() - 1); }
+    // The mask in the table from `slot` on, or none.
+    CLabelMask* Find(std::string_view text, uint64_t hash, size_t slot) const;
+    CLabelMask& Add(std::string_view text, uint64_t hash);
+    void Clear();
 
     QFont m_font;
     QString m_fontKey;
-    std::unordered_map<std::string, CLabelMask, CTextHash, std::equal_to<>> m_masks;
+    std::deque<CLabelMask> m_masks; // where the masks stay put
+    std::vector<CSlot> m_slots;     // open addressing, at most half full
+    std::vector<uint64_t> m_hashes; // scratch of GetMasks
 };
