@@ -271,9 +271,11 @@ public:
         // The line may take in the right column and bottom row just outside the frame.
         if (stamp == nullptr || l < m_left || r >= m_right || t < m_top || b >= m_bottom)
             return false;
-        QRgb* corner = m_bits + size_t(t) * m_stride + l;
+        // The stride is held here: the pixels written could be the member, for all the compiler knows.
+        const ptrdiff_t stride = m_stride;
+        QRgb* corner = m_bits + size_t(t) * stride + l;
         for (const CMarkStamp::CDot& dot : stamp->dots)
-            corner[ptrdiff_t(dot.dy) * m_stride + dot.dx] = dot.white ? white : color;
+            corner[dot.dy * stride + dot.dx] = dot.white ? white : color;
         return true;
     }
     // Draws the stamp of a mark at the corner of pixels one larger: 1 for the line, 2 for the frame.
@@ -297,15 +299,20 @@ public:
         int top = std::max(m_top, y0), bottom = std::min(m_bottom, y0 + mask.height);
         if (left >= right || top >= bottom)
             return;
-        if (left == x0 && right == x0 + mask.width && top == y0 && bottom == y0 + mask.height) {
-            QRgb* corner = m_bits + ptrdiff_t(y0) * m_stride + x0;
-            for (const CLabelMask::CDot& dot : mask.dots)
-                corner[ptrdiff_t(dot.y) * m_stride + dot.x] = color;
+        // The dots of the rows inside the clip, by their offsets when no column is cut off.
+        const ptrdiff_t stride = m_stride;
+        QRgb* corner = m_bits + ptrdiff_t(y0) * stride + x0;
+        const uint32_t from = mask.rowStart[size_t(top - y0)], to = mask.rowStart[size_t(bottom - y0)];
+        if (left == x0 && right == x0 + mask.width && mask.offsetStride == stride) {
+            const int32_t* offsets = mask.offsets.data();
+            for (uint32_t k = from; k < to; ++k)
+                corner[offsets[k]] = color;
             return;
         }
-        for (const CLabelMask::CDot& dot : mask.dots) {
-            if (Inside(x0 + dot.x, y0 + dot.y))
-                m_bits[ptrdiff_t(y0 + dot.y) * m_stride + x0 + dot.x] = color;
+        for (uint32_t k = from; k < to; ++k) {
+            const CLabelMask::CDot& dot = mask.dots[k];
+            if (x0 + dot.x >= left && x0 + dot.x < right)
+                corner[dot.y * stride + dot.x] = color;
         }
     }
     void Icon(const CDisplayItem& item, const CClassIconList* icons)
@@ -489,8 +496,11 @@ private:
             return;
         t = std::max(t, m_top);
         b = std::min(b, m_bottom);
-        for (int y = t; y < b; ++y)
-            m_bits[size_t(y) * m_stride + x] = color;
+        const size_t stride = size_t(m_stride);
+        for (QRgb *pixel = m_bits + size_t(t) * stride + x,
+                  *end = pixel + size_t(std::max(b - t, 0)) * stride;
+             pixel < end; pixel += stride)
+            *pixel = color;
     }
     static QRgb Widen(uint16_t pixel)
     {
@@ -583,7 +593,7 @@ void CRasterPainter::FindMasks(const CDisplayList& list, int textHeight, CBandIn
             index.textItems.push_back(uint32_t(i));
         }
     }
-    LabelMasks().GetMasks(index.texts, index.found);
+    LabelMasks().GetMasks(index.texts, m_stride, index.found);
     for (size_t k = 0; k < index.textItems.size(); ++k)
         index.masks[index.textItems[k]] = index.found[k];
 }

@@ -69,7 +69,7 @@ const CLabelMask& CLabelMaskCache::GetMask(std::string_view text)
     return Add(text, hash);
 }
 
-void CLabelMaskCache::GetMasks(const std::vector<std::string_view>& texts,
+void CLabelMaskCache::GetMasks(const std::vector<std::string_view>& texts, ptrdiff_t stride,
                                std::vector<const CLabelMask*>& masks)
 {
     if (m_slots.empty())
@@ -96,6 +96,16 @@ void CLabelMaskCache::GetMasks(const std::vector<std::string_view>& texts,
         CLabelMask* found = Find(texts[i], m_hashes[i], FirstSlot(m_hashes[i]));
         masks[i] = found != nullptr ? found : &Add(texts[i], m_hashes[i]);
     }
+    for (const CLabelMask* mask : masks) {
+        if (mask->offsetStride == stride)
+            continue;
+        // Found through the table, which owns it.
+        auto& label = const_cast<CLabelMask&>(*mask);
+        label.offsets.resize(label.dots.size());
+        for (size_t k = 0; k < label.dots.size(); ++k)
+            label.offsets[k] = int32_t(label.dots[k].y * stride + label.dots[k].x);
+        label.offsetStride = stride;
+    }
 }
 
 CLabelMask& CLabelMaskCache::Add(std::string_view text, uint64_t hash)
@@ -115,6 +125,7 @@ CLabelMask& CLabelMaskCache::Add(std::string_view text, uint64_t hash)
     }
     CLabelMask& label = m_masks.emplace_back();
     label.text = std::string(text);
+    label.rowStart.assign(1, 0);
     size_t slot = FirstSlot(hash);
     while (m_slots[slot].mask != nullptr)
         slot = (slot + 1) & (m_slots.size() - 1);
@@ -157,6 +168,7 @@ CLabelMask& CLabelMaskCache::Add(std::string_view text, uint64_t hash)
         for (int x = 0; x < label.width; ++x)
             if (qAlpha(line[x]) >= 128)
                 label.dots.push_back({int16_t(x), int16_t(y)});
+        label.rowStart.push_back(uint32_t(label.dots.size()));
     }
     return label;
 }

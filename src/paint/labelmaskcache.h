@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -24,6 +25,10 @@ struct CLabelMask
     int width = 0, height = 0; // of the rows and columns with text
     // The pixels of the text, row by row: a label is drawn by writing those only.
     std::vector<CDot> dots;
+    std::vector<uint32_t> rowStart; // the first dot of each row, and the end of the last
+    // The dots as offsets from the first pixel in an image of rows `offsetStride` pixels apart.
+    std::vector<int32_t> offsets;
+    ptrdiff_t offsetStride = 0;
     std::string text;
 };
 
@@ -36,8 +41,10 @@ public:
     // The mask of the text in the font; made on first use. It stays until the next SetFont, so a
     // repaint may hold on to every mask it looked up.
     const CLabelMask& GetMask(std::string_view text);
-    // The masks of many texts: masks[i] of texts[i], as GetMask answers.
-    void GetMasks(const std::vector<std::string_view>& texts, std::vector<const CLabelMask*>& masks);
+    // The masks of many texts: masks[i] of texts[i], as GetMask answers, with their offsets in rows
+    // `stride` pixels apart.
+    void GetMasks(const std::vector<std::string_view>& texts, ptrdiff_t stride,
+                  std::vector<const CLabelMask*>& masks);
 
     // The label font: the given font without antialiasing, as both the fast and the plain painting
     // write labels.

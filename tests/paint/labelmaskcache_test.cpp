@@ -25,7 +25,7 @@ TEST(LabelMaskCacheTest, EachTextHasOneMaskHoweverItIsLookedUp)
             texts.push_back(names[i]);
         texts.push_back(names[5]);
         std::vector<const CLabelMask*> masks;
-        cache.GetMasks(texts, masks);
+        cache.GetMasks(texts, 640, masks);
         ASSERT_EQ(masks.size(), texts.size());
         for (size_t i = 0; i < texts.size(); ++i) {
             ASSERT_NE(masks[i], nullptr);
@@ -39,6 +39,6 @@ TEST(LabelMaskCacheTest, EachTextHasOneMaskHoweverItIsLookedUp)
     // A text only looked up one by one is found by the next batch.
     const CLabelMask& single = cache.GetMask("Low Room");
     std::vector<const CLabelMask*> masks;
-    cache.GetMasks({"Low Room", "Hall 3"}, masks);
+    cache.GetMasks({"Low Room", "Hall 3"}, 640, masks);
     EXPECT_EQ(masks[0], &single);
 }
