@@ -3,6 +3,7 @@
 #include "clientdata/vornmapblock.h"
 #include "render/drawmode.h"
 #include "render/radarcolor.h"
+#include "render/radarcolortable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,31 +12,21 @@ namespace {
 
 constexpr int8_t HEIGHT_NOTHING = -127; // height of a cell where nothing is seen
 
-} // namespace
-
-const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode)
+// The entries of a CRadarColorTable, which hold every index the rule makes: read without a check.
+struct CTableColours
 {
-    block.Touch();
-    return MakeCellColors(block, mode);
-}
+    const uint16_t* entries;
 
-const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
-{
-    if (block.m_wColorKey == mode)
-        return block.m_wCellColors;
-    block.m_wColorKey = mode;
-    MakeCellValues(block.m_Terrain, block.GetStaticsData(), block.GetStaticCount(), mode, CRadarColorReader(),
-                   block.m_wCellColors);
-    return block.m_wCellColors;
-}
+    uint16_t Read(uint32_t index) const { return entries[index]; }
+};
 
-void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
-                    const CRadarColorReader& radar, uint16_t* pixels, size_t rowPixels)
+// The rule, its radar colours read from `colours`: a copy of the reader or the table's address,
+// which the stores of the pixels cannot change, so it stays in registers.
+template <class Colours>
+void MakeValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode, const Colours colours,
+                uint16_t* pixels, size_t rowPixels)
 {
     int clip = GetDrawModeClipZ(mode);
-    // A copy of the reader, whose fields the stores of the pixels cannot change, so they stay in
-    // registers.
-    const CRadarColorReader colours = radar;
     // Made in a local array, which nothing else can alias, and stored at the end. The values are
     // radar colour indices, which pass 16 bits for items from 0xC000 on.
     uint32_t values[CVornMapBlock::CELL_QTY];
@@ -95,4 +86,34 @@ void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, u
             for (int cx = 0; cx < 8; ++cx)
                 pixels[cx] = uint16_t(values[cy * 8 + cx]);
     }
+}
+
+} // namespace
+
+const uint16_t* GetCellColors(CVornMapBlock& block, uint16_t mode)
+{
+    block.Touch();
+    return MakeCellColors(block, mode);
+}
+
+const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode)
+{
+    if (block.m_wColorKey == mode)
+        return block.m_wCellColors;
+    block.m_wColorKey = mode;
+    MakeCellValues(block.m_Terrain, block.GetStaticsData(), block.GetStaticCount(), mode, CRadarColorReader(),
+                   block.m_wCellColors);
+    return block.m_wCellColors;
+}
+
+void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
+                    const CRadarColorReader& radar, uint16_t* values, size_t rowPixels)
+{
+    MakeValues(terrain, statics, count, mode, radar, values, rowPixels);
+}
+
+void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
+                    const CRadarColorTable& radar, uint16_t* values, size_t rowPixels)
+{
+    MakeValues(terrain, statics, count, mode, CTableColours{radar.GetEntries()}, values, rowPixels);
 }

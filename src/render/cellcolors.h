@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class CRadarColorReader;
+class CRadarColorTable;
 class CVornMapBlock;
 
 // The block's 64 cell values (index cy * 8 + cx) for `mode`, made now or taken from the block's
@@ -21,3 +22,6 @@ const uint16_t* MakeCellColors(CVornMapBlock& block, uint16_t mode);
 // values + cy * rowPixels on (so straight into an image), radar colours read through `radar`.
 void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
                     const CRadarColorReader& radar, uint16_t* values, size_t rowPixels = 8);
+// The same with the radar colours looked up in a table read before: the same values, made faster.
+void MakeCellValues(const uint8_t* terrain, const uint8_t* statics, int count, uint16_t mode,
+                    const CRadarColorTable& radar, uint16_t* values, size_t rowPixels = 8);
