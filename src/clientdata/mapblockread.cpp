@@ -6,6 +6,7 @@
 #include "foundation/mapconst.h"
 
 #include <algorithm>
+#include <cstring>
 
 CMapBlockRead::CMapBlockRead(const CClientSource& source)
     : m_Source(source), m_Unpatched(source.GetFiles(), m_NoPatches, source.GetUopMap()), m_Patched(BLOCK_QTY / 64)
@@ -27,11 +28,18 @@ CMapBlockRead::CMapBlockRead(const CClientSource& source)
     }
 }
 
-bool CMapBlockRead::IsPlainRun(int n, int count) const
+bool CMapBlockRead::IsMappedRun(int n, int count) const
 {
     const int64_t end = int64_t(n) + count;
-    if (m_pMap == nullptr || n < 0 || count <= 0 || end > BLOCK_QTY || end > std::min(m_iMapBlocks, m_iIndexBlocks))
+    return m_pMap != nullptr && n >= 0 && count > 0 && end <= BLOCK_QTY &&
+           end <= std::min(m_iMapBlocks, m_iIndexBlocks);
+}
+
+bool CMapBlockRead::IsPlainRun(int n, int count) const
+{
+    if (!IsMappedRun(n, count))
         return false;
+    const int64_t end = int64_t(n) + count;
     for (int at = n; at < end;) {
         int bit = at % 64;
         int bits = std::min(64 - bit, int(end) - at);
@@ -63,15 +71,46 @@ bool CMapBlockRead::Read(int n, bool terrain, const CClientSource& source)
             CVornMapBlock::ReadTerrain(n, m_Terrain, source);
         else if (!CVornMapBlock::CanReadTerrain(n, source))
             return false;
-        CUOIndexRec entry;
-        if (!CVornStaticsBlock::FindStatics(n, entry, source))
-            return true;
-        const uint8_t* data = GetIndexedData(VERFILE_STATICS, entry, m_Buffer, source);
-        if (data == nullptr)
-            return false;
-        m_pStatics = data;
-        m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
+        return ReadIndexedStatics(n, source);
+    } catch (const CVornError&) {
+        return false;
+    }
+}
+
+bool CMapBlockRead::ReadIndexedStatics(int n, const CClientSource& source)
+{
+    CUOIndexRec entry;
+    if (!CVornStaticsBlock::FindStatics(n, entry, source))
         return true;
+    const uint8_t* data = GetIndexedData(VERFILE_STATICS, entry, m_Buffer, source);
+    if (data == nullptr)
+        return false;
+    m_pStatics = data;
+    m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
+    return true;
+}
+
+bool CMapBlockRead::ReadPatched(int n, bool terrain, const uint8_t* record, const uint8_t* indexEntry)
+{
+    m_pStatics = nullptr;
+    m_iStatics = 0;
+    try {
+        // The parts of Read(n, terrain): the terrain from its patch or the copied record, then the
+        // statics from theirs or by the rule of an unpatched block's index entry.
+        CUOIndexRec patch;
+        if (FindVerData(VERFILE_MAP, uint32_t(n), patch, m_Source.GetPatches())) {
+            if (terrain)
+                CVornMapBlock::ReadTerrain(n, m_Terrain, m_Source);
+            else if (!CVornMapBlock::CanReadTerrain(n, m_Source))
+                return false;
+        } else if (terrain) {
+            if (record == nullptr)
+                return false;
+            std::memcpy(m_Terrain, record, CVornMapBlock::TERRAIN_SIZE);
+        }
+        if (!FindVerData(VERFILE_STATICS, uint32_t(n), patch, m_Source.GetPatches()))
+            return ReadStatics(n, indexEntry);
+        return ReadIndexedStatics(n, m_Source);
     } catch (const CVornError&) {
         return false;
     }

@@ -33,14 +33,23 @@ public:
         return Read(n, terrain, patched ? m_Source : m_Unpatched);
     }
 
-    // Whether blocks n to n + count - 1 may all be read with ReadStatics: the files are mapped,
-    // none of the blocks has a patch, and their terrain records and index entries lie inside the
-    // files. A pass asks this once for a run of blocks instead of checking every block.
+    // Whether blocks n to n + count - 1 may all be read with ReadStatics: IsMappedRun, and none of
+    // the blocks has a patch. A pass asks this once for a run of blocks instead of checking every
+    // block.
     bool IsPlainRun(int n, int count) const;
+    // Whether the files are mapped and the terrain records and index entries of blocks n to
+    // n + count - 1 lie inside them.
+    bool IsMappedRun(int n, int count) const;
+    // Whether block n (inside the world) has a patch of its terrain or of its statics.
+    bool IsPatched(int n) const { return (m_Patched[size_t(n) / 64] >> (n % 64)) & 1; }
     // Read(n, false) of a block of a plain run, without the checks the run has passed.
-    bool ReadStatics(int n)
+    bool ReadStatics(int n) { return ReadStatics(n, m_pIndex + size_t(n) * CUOIndexRec::SIZE); }
+    // The same with the block's index entry as copied from staidx0.mul (12 bytes at `indexEntry`),
+    // for a pass that reads a run's entries through the file's handle, whose pages then do not stay
+    // in the process's memory as those of the mapped file would.
+    bool ReadStatics(int n, const uint8_t* indexEntry)
     {
-        const CUOIndexRec entry = CUOIndexRec::Decode(m_pIndex + size_t(n) * CUOIndexRec::SIZE);
+        const CUOIndexRec entry = CUOIndexRec::Decode(indexEntry);
         m_pStatics = nullptr;
         m_iStatics = 0;
         if (!entry.HasData())
@@ -55,6 +64,12 @@ public:
         m_iStatics = int(entry.GetDataLength() / CUOStaticItem::SIZE);
         return true;
     }
+
+    // Read(n, terrain) of a patched block n of a mapped run (IsMappedRun) whose terrain records and
+    // index entries a pass has copied itself: `record`, the block's terrain record as copied (null
+    // when the copy fell short of it), and `indexEntry`, its 12-byte index entry. Only what a patch
+    // replaces is read from the files; with `terrain` the record is then at GetTerrain().
+    bool ReadPatched(int n, bool terrain, const uint8_t* record, const uint8_t* indexEntry);
 
     // Asks the memory for what reading the plain run n to n + count - 1 will need first: its index
     // entries, and the statics of its first block when that entry is already at hand. A pass that
@@ -73,8 +88,6 @@ public:
 
 private:
     static constexpr int BLOCK_QTY = BLOCK_COLS * BLOCK_ROWS;
-
-    bool IsPatched(int n) const { return (m_Patched[size_t(n) / 64] >> (n % 64)) & 1; }
 
     const CClientSource& m_Source;
     // Most blocks have no patch: those are read through the same files with an empty patch index,
@@ -103,6 +116,9 @@ private:
         return ReadStatics(n);
     }
     bool Read(int n, bool terrain, const CClientSource& source);
+    // The statics part of that: block n's statics through the index or a patch of `source`. May
+    // throw CVornError.
+    bool ReadIndexedStatics(int n, const CClientSource& source);
     uint8_t m_Terrain[CVornMapBlock::TERRAIN_SIZE] = {};
     const uint8_t* m_pStatics = nullptr;
     int m_iStatics = 0;

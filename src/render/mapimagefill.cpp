@@ -7,6 +7,7 @@
 #include "foundation/mapconst.h"
 #include "render/cellcolors.h"
 #include "render/drawmode.h"
+#include "render/radarcolortable.h"
 #include "world/mapsettings.h"
 
 #include <algorithm>
@@ -282,9 +283,6 @@ void CMapBandFill::Fill(int firstColumn, int columns, int firstRow, int rows, ui
         ClearBlock(CBlockPlace{top, rowPixels, BLOCK_SIZE, (rowsOn - firstRow) * BLOCK_SIZE});
         ClearBlock(CBlockPlace{top + size_t(rowsOnEnd - firstRow) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE,
                                (firstRow + rows - rowsOnEnd) * BLOCK_SIZE});
-        // The next column's index entries are asked for while this one is drawn.
-        if (bx + 1 < BLOCK_COLS)
-            m_Read.PrefetchRun((bx + 1) * BLOCK_ROWS + rowsOn, rowsOnEnd - rowsOn);
         FillColumn(bx, rowsOn, rowsOnEnd, top + size_t(rowsOn - firstRow) * BLOCK_SIZE * rowPixels, rowPixels);
     }
 }
@@ -293,12 +291,20 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
 {
     int first = bx * BLOCK_ROWS + firstRow;
     int count = rowsEnd - firstRow;
-    // A run without patches inside the mapped files: its terrain in one read through the handle, and
-    // each block's statics from the mapped index. Any other run block by block, as a load reads them.
-    bool plain = m_Read.IsPlainRun(first, count);
+    // A run inside the mapped files: its index entries and its terrain each in one read through the
+    // handle, each block's statics then found in the mapped statics0.mul, and of a patched block only
+    // what the patch replaces read apart. Any other run block by block, as a load reads them; so also
+    // a run whose index the file no longer holds.
+    bool mapped = m_Read.IsMappedRun(first, count);
+    if (mapped) {
+        int length = count * CUOIndexRec::SIZE;
+        m_RunIndex.resize(size_t(length));
+        mapped = m_Source.GetFile(VERFILE_STAIDX).ReadThroughHandle(int64_t(first) * CUOIndexRec::SIZE,
+                                                                    m_RunIndex.data(), length) == length;
+    }
     bool terrain = (m_wMode & DRAW_TERRAIN) != 0;
     int runBlocks = 0;
-    if (plain && terrain) {
+    if (mapped && terrain) {
         size_t length = size_t(count) * CVornMapBlock::TERRAIN_SIZE;
         m_Run.resize(length);
         int got = m_Source.GetFile(VERFILE_MAP).ReadThroughHandle(int64_t(first) * CVornMapBlock::TERRAIN_SIZE,
@@ -307,15 +313,22 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
     }
     for (int k = 0; k < count; ++k) {
         CBlockPlace place{topLeft + size_t(k) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE, BLOCK_SIZE};
+        int n = first + k;
         bool read;
-        const uint8_t* cells;
-        if (plain) {
-            read = m_Read.ReadStatics(first + k) && (!terrain || k < runBlocks);
-            // Without terrain drawn there is no run, and the cells are not read.
-            cells = terrain ? m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE : m_Read.GetTerrain();
+        // Without terrain drawn the cells are not read.
+        const uint8_t* cells = m_Read.GetTerrain();
+        if (mapped) {
+            const uint8_t* record = k < runBlocks ? m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE : nullptr;
+            const uint8_t* entry = m_RunIndex.data() + size_t(k) * CUOIndexRec::SIZE;
+            if (!m_Read.IsPatched(n)) {
+                read = m_Read.ReadStatics(n, entry) && (!terrain || record != nullptr);
+                if (terrain)
+                    cells = record;
+            } else {
+                read = m_Read.ReadPatched(n, terrain, record, entry);
+            }
         } else {
-            read = m_Read.Read(first + k, terrain);
-            cells = m_Read.GetTerrain();
+            read = m_Read.Read(n, terrain);
         }
         if (!read) {
             ClearBlock(place);

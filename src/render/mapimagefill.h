@@ -5,7 +5,7 @@
 
 #include "clientdata/mapblockread.h"
 #include "foundation/cgrect.h"
-#include "render/radarcolor.h"
+#include "render/radarcolortable.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,8 +39,9 @@ int FillMapCells(const CGRect& cells, uint16_t* image, uint32_t capacity, int or
 // Fills pictures of the map at one pixel per cell with the pixels FillMapImage gives their cells,
 // read straight from the client files through no cache, so that a picture of any size (the whole
 // world) needs no more memory than the part drawn at a time. The blocks of a part are read column by
-// column, the order of the files; the terrain of each column's blocks in one read through the file's
-// handle, whose pages then do not stay in the process's memory as those of the mapped file would.
+// column, the order of the files; the terrain and the index entries of each column's blocks in one
+// read each through the files' handles, whose pages then do not stay in the process's memory as
+// those of the mapped files would. The radar colours are read once into a table.
 class CMapBandFill
 {
 public:
@@ -62,10 +63,11 @@ private:
 
     const CClientSource& m_Source;
     CMapBlockRead m_Read;
-    const CRadarColorReader m_Radar;
+    const CRadarColorTable m_Radar;
     uint16_t m_wMode;
     bool m_bDraws;       // whether the mode draws anything: otherwise the picture is black
     bool m_bMarkStatics;        // ShowStaticBlocks
-    std::vector<uint8_t> m_Run; // the terrain records of one column's blocks
+    std::vector<uint8_t> m_Run;      // the terrain records of one column's blocks
+    std::vector<uint8_t> m_RunIndex; // their staidx0.mul entries
     int m_iFailed = 0;
 };

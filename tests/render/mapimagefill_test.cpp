@@ -81,6 +81,17 @@ protected:
         fixture.AddStatic(PATCHED_BLOCK_X + 9, PATCHED_BLOCK_Y, 18, 0);
         fixture.AddStaticsPatch(MulBlockNumber(PATCHED_BLOCK_X / 8 + 1, PATCHED_BLOCK_Y / 8),
                                 {CMulStatic{19, 1, 0, 5, 0}});
+        // Next to them a block whose terrain has a patch and whose statics are those of staidx0.mul,
+        // and two with a broken index entry: one whose terrain has a patch (a failed block), one
+        // whose statics have one (read from it), with tile ids past the end of radarcol.mul.
+        fixture.AddStatic(PATCHED_BLOCK_X + 2, PATCHED_BLOCK_Y + 1, 17, 0);
+        const CMulIndexEntry broken{0x7FFFFF00, 14, 0};
+        fixture.SetIndexEntry(MulBlockNumber(PATCHED_BLOCK_X / 8 + 3, PATCHED_BLOCK_Y / 8), broken);
+        fixture.AddMapPatch(PATCHED_BLOCK_X / 8 + 3, PATCHED_BLOCK_Y / 8, patched);
+        fixture.SetTerrain(PATCHED_BLOCK_X + 32, PATCHED_BLOCK_Y, 0x9000, 0);
+        fixture.SetIndexEntry(MulBlockNumber(PATCHED_BLOCK_X / 8 + 4, PATCHED_BLOCK_Y / 8), broken);
+        fixture.AddStaticsPatch(MulBlockNumber(PATCHED_BLOCK_X / 8 + 4, PATCHED_BLOCK_Y / 8),
+                                {CMulStatic{0x7000, 2, 2, 5, 0}, CMulStatic{12, 3, 3, 5, 0}});
         // 70,000 bytes of statics, which the file holds: still no real block has that many.
         fixture.Statics(MulBlockNumber(OVERSIZED_BLOCK_X / 8, OVERSIZED_BLOCK_Y / 8))
             .assign(10000, CMulStatic{12, 3, 3, 0, 0});
@@ -386,7 +397,7 @@ TEST_F(FillMapImageTest, BandFillDrawsWhatTheViewFillDraws)
     };
     const CArea areas[] = {
         {0, 0, 64, 32, 1},            // the visibility cases and the broken block
-        {376, 184, 64, 32, 1},        // patches and the oversized block
+        {376, 184, 64, 32, 2},        // patches, the oversized block and a patched failed one
         {6128, 4064, 32, 48, 0},      // the world's corner: columns and rows off it
         {-16, -8, 32, 24, 0},         // and left of and above it
     };
@@ -420,4 +431,10 @@ TEST_F(FillMapImageTest, BandFillDrawsWhatTheViewFillDraws)
     EXPECT_EQ(patches.At(PATCHED_BLOCK_X, PATCHED_BLOCK_Y), TerrainColor(6));
     EXPECT_EQ(patches.At(PATCHED_BLOCK_X + 9, PATCHED_BLOCK_Y), ItemColor(19));
     EXPECT_EQ(patches.At(OVERSIZED_BLOCK_X + 3, OVERSIZED_BLOCK_Y + 3), 0);
+    CFilledView more(PATCHED_BLOCK_X, PATCHED_BLOCK_Y, 40, 8);
+    EXPECT_EQ(more.At(PATCHED_BLOCK_X + 2, PATCHED_BLOCK_Y + 1), ItemColor(17));
+    EXPECT_EQ(more.At(PATCHED_BLOCK_X + 24, PATCHED_BLOCK_Y), 0);
+    EXPECT_EQ(more.At(PATCHED_BLOCK_X + 32 + 3, PATCHED_BLOCK_Y + 3), ItemColor(12));
+    EXPECT_EQ(more.At(PATCHED_BLOCK_X + 32 + 2, PATCHED_BLOCK_Y + 2), 0); // no colour in the file
+    EXPECT_EQ(more.At(PATCHED_BLOCK_X + 32 + 1, PATCHED_BLOCK_Y), NOTHING_COLOR);
 }
