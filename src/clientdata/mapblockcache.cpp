@@ -8,16 +8,20 @@ CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
         return nullptr;
     int px = x & ~(BLOCK_SIZE - 1);
     int py = y & ~(BLOCK_SIZE - 1);
-    CMapBlockArray& blocks = m_Sectors[(y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE];
-    CVornMapBlock* block = blocks.FindBlock(px, py);
-    if (block != nullptr) {
-        block->Touch();
-        return block;
+    int sector = (y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE;
+    if (m_pSectors != nullptr) {
+        if (CVornMapBlock* block = m_pSectors[sector].FindBlock(px, py)) {
+            block->Touch();
+            return block;
+        }
     }
     // Any failure, a lack of memory included, leaves a block without data: drawn black, tried again
     // on the next request.
+    CMapBlockArray* blocks = nullptr;
+    CVornMapBlock* block = nullptr;
     try {
-        block = blocks.CreateBlock(px, py);
+        blocks = &GetSectors()[sector];
+        block = blocks->CreateBlock(px, py);
         if (block == nullptr)
             return nullptr;
         const CClientSource& source = CClientSource::Program();
@@ -26,18 +30,20 @@ CVornMapBlock* CMapBlockCache::GetMapBlock(int x, int y)
             !m_MapPatches.HasPatch(n, source.GetPatches()) && !m_StaticsPatches.HasPatch(n, source.GetPatches());
         block->Load(px / BLOCK_SIZE, py / BLOCK_SIZE, source, unpatched);
     } catch (...) {
-        blocks.DestroyBlock(block);
+        if (blocks != nullptr)
+            blocks->DestroyBlock(block);
         return nullptr;
     }
-    blocks.InsertBlock(block);
+    blocks->InsertBlock(block);
     return block;
 }
 
 void CMapBlockCache::PurgeMapBlocks(int32_t age)
 {
     uint32_t now = GetTickCount32();
-    for (CMapBlockArray& blocks : m_Sectors)
-        blocks.PurgeOlder(now, age);
+    if (m_pSectors != nullptr)
+        for (int sector = 0; sector < SECTOR_QTY; ++sector)
+            m_pSectors[sector].PurgeOlder(now, age);
     CMapBlockArray::TrimSlotStorage();
     CVornStaticsBlock::TrimStaticsStorage();
 }
@@ -45,8 +51,9 @@ void CMapBlockCache::PurgeMapBlocks(int32_t age)
 int CMapBlockCache::GetBlockCount() const
 {
     int count = 0;
-    for (const CMapBlockArray& blocks : m_Sectors)
-        count += blocks.GetCount();
+    if (m_pSectors != nullptr)
+        for (int sector = 0; sector < SECTOR_QTY; ++sector)
+            count += m_pSectors[sector].GetCount();
     return count;
 }
 

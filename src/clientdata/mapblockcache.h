@@ -9,6 +9,7 @@
 #include "foundation/mapconst.h"
 
 #include <cstdint>
+#include <memory>
 
 class CMapBlockCache
 {
@@ -18,7 +19,7 @@ public:
     CMapBlockCache& operator=(const CMapBlockCache&) = delete;
 
     // The block array of sector 0 to 6143 (index row * 96 + column).
-    CMapBlockArray& GetSectorBlocks(int sector) { return m_Sectors[sector]; }
+    CMapBlockArray& GetSectorBlocks(int sector) { return GetSectors()[sector]; }
 
     // The block holding cell (x, y), from the cache or loaded now; null off the world or when the
     // block cannot be read or memory runs short (nothing is cached then, so the next request tries
@@ -32,7 +33,16 @@ public:
     int GetBlockCount() const;
 
 private:
-    CMapBlockArray m_Sectors[SECTOR_QTY];
+    // The arrays, made when first asked for: a program run that draws nothing from the cache (a
+    // command of the companion) does not write their 0.8 MiB. The cache is used from one thread.
+    CMapBlockArray* GetSectors()
+    {
+        if (m_pSectors == nullptr)
+            m_pSectors = std::make_unique<CMapBlockArray[]>(SECTOR_QTY);
+        return m_pSectors.get();
+    }
+
+    std::unique_ptr<CMapBlockArray[]> m_pSectors;
     // Blocks are mostly loaded in runs without a patch: these answer a run's blocks without a
     // search of the patch index each.
     CPatchFinder m_MapPatches{VERFILE_MAP};
