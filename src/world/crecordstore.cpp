@@ -2,6 +2,20 @@
 
 #include <sys/mman.h>
 
+// Under AddressSanitizer the leak checker is told to look into the blocks for pointers to the heap:
+// a record's text or name beyond its own bytes lives there, and the records of a script still
+// loaded at exit are not freed one by one.
+#if defined(__SANITIZE_ADDRESS__)
+#define TM_CHECK_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TM_CHECK_LEAKS 1
+#endif
+#endif
+#ifdef TM_CHECK_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <new>
 
@@ -20,8 +34,12 @@ CRecordStore::CRecordStore(size_t expected)
 
 CRecordStore::~CRecordStore()
 {
-    for (const CBlock& block : m_blocks)
+    for (const CBlock& block : m_blocks) {
+#ifdef TM_CHECK_LEAKS
+        __lsan_unregister_root_region(block.data, block.size);
+#endif
         ::munmap(block.data, block.size);
+    }
 }
 
 void CRecordStore::AddBlock(size_t size)
@@ -33,6 +51,9 @@ void CRecordStore::AddBlock(size_t size)
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
     m_blocks.push_back({static_cast<char*>(mapped), size});
+#ifdef TM_CHECK_LEAKS
+    __lsan_register_root_region(mapped, size);
+#endif
     m_used = 0;
 }
 

@@ -178,10 +178,11 @@ TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPendin
 {
     // Cuts that would fall after a comment, a header, a NUL or before the first section are not
     // taken: the script is read in one piece then, or cut further on.
+    using namespace std::string_literals;
     CMapScriptPiece::SetCutting(8, 1, 0);
     const std::string scripts[] = {
         "// only comments\n// and more\n[AREA A]\nRECT=0,0,5,5\n",
-        std::string("[AREA A]\nRECT=0,0,5,5 // c\nP=1,1\0junk\n[AREA B]\nRECT=0,0,6,6\n", 62),
+        "[AREA A]\nRECT=0,0,5,5 // c\nP=1,1\0junk\n[AREA B]\nRECT=0,0,6,6\n"s, // the NUL is part of it
         "text before\nmore text before\neven more\n[AREA A]\nRECT=0,0,5,5\n",
     };
     for (const std::string& script : scripts) {
