@@ -17,6 +17,8 @@ public:
     {
         if (line.part != RP_EXTRA)
             return Holds(line.part);
+        if (HoldsEveryExtra())
+            return true;
         std::string_view key = text.GetKey(line);
         CGString now;
         bool held = m_region.GetExtraValue(key, now);
@@ -72,6 +74,15 @@ private:
         return known > 0;
     }
 
+    // Whether the region holds exactly the extra keys it held when read, asked once: then every
+    // extra key line holds what was read.
+    bool HoldsEveryExtra() const
+    {
+        if (m_extrasKnown == 0)
+            m_extrasKnown = m_read.HoldsEveryExtra(m_region) ? 1 : -1;
+        return m_extrasKnown > 0;
+    }
+
     static bool HasKeyLine(const CRecordText& text, const char* key)
     {
         for (int i = 0; i < text.GetLineCount(); ++i) {
@@ -86,6 +97,7 @@ private:
     const CRegionLabel& m_region;
     bool m_holdsAll;
     mutable std::array<int8_t, RP_QTY> m_holds{}; // 0 not asked yet, 1 holds, -1 changed
+    mutable int8_t m_extrasKnown = 0;             // likewise for the extra keys
 };
 
 void CRegionText::Snapshot(const CRegionLabel& region)
@@ -145,8 +157,11 @@ bool CRegionText::HoldsEveryPart(const CRegionLabel& region) const
 
 bool CRegionText::Matches(const CRegionLabel& region) const
 {
-    if (!HoldsEveryPart(region))
-        return false;
+    return HoldsEveryPart(region) && HoldsEveryExtra(region);
+}
+
+bool CRegionText::HoldsEveryExtra(const CRegionLabel& region) const
+{
     const CVarDefArray& keys = region.GetExtraKeys();
     if (static_cast<size_t>(keys.GetCount()) * 2 != m_extraEnds.size())
         return false;

@@ -33,6 +33,8 @@ private:
     std::string_view GetReadPart(int part) const;
     bool IsPartAsRead(const CRegionLabel& region, int part) const;
     bool HoldsEveryPart(const CRegionLabel& region) const;
+    // The region holds the extra keys it held when read, each with its value then.
+    bool HoldsEveryExtra(const CRegionLabel& region) const;
     // The value of the extra key when read; false when the region did not hold it.
     bool FindExtra(std::string_view key, std::string_view& value) const;
 

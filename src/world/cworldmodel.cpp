@@ -433,21 +433,21 @@ private:
 class CTeleportLines : public CRecordText::CParts
 {
 public:
-    CTeleportLines(const CTeleportPlaces& places, const std::vector<const CTeleport*>* added)
-        : m_places(places), m_added(added)
+    CTeleportLines(const CRecordText& text, const CTeleportPlaces& places, const std::vector<const CTeleport*>* added)
+        : m_firstLine(text.GetLineCount() > 0 ? &text.GetLine(0) : nullptr), m_places(places), m_added(added)
     {
     }
 
-    bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
+    bool IsAsRead(const CRecordText&, const CRecordText::CLine& line) const override
     {
-        return line.part == CRecordText::PART_HEADER || m_places.IsAsRead(Index(text, line));
+        return line.part == CRecordText::PART_HEADER || m_places.IsAsRead(Index(line));
     }
 
-    void WritePart(const CRecordText& text, const CRecordText::CLine& line, int, bool,
+    void WritePart(const CRecordText&, const CRecordText::CLine& line, int, bool,
                    CMapScriptWriter& writer) const override
     {
         // A teleporter deleted since leaves its comments.
-        if (const CTeleport* teleport = m_places.GetChanged(Index(text, line)))
+        if (const CTeleport* teleport = m_places.GetChanged(Index(line)))
             Write(*teleport, writer);
     }
 
@@ -465,11 +465,9 @@ public:
     }
 
 private:
-    static size_t Index(const CRecordText& text, const CRecordText::CLine& line)
-    {
-        return static_cast<size_t>(&line - &text.GetLine(0));
-    }
+    size_t Index(const CRecordText::CLine& line) const { return static_cast<size_t>(&line - m_firstLine); }
 
+    const CRecordText::CLine* m_firstLine; // the header is none of them
     const CTeleportPlaces& m_places;
     const std::vector<const CTeleport*>* m_added;
 };
@@ -751,7 +749,7 @@ bool CWorldModel::SaveMapScript(const char* path) const
         }
         case CPieceKind::TELEPORTS: {
             const CPlaced& entry = placed[piece.index];
-            CTeleportLines lines(teleportLines[static_cast<size_t>(entry.listSection)],
+            CTeleportLines lines(entry.held->GetText(), teleportLines[static_cast<size_t>(entry.listSection)],
                                  entry.listSection == lastTeleportSection ? &addedTeleports : nullptr);
             entry.held->GetText().WritePiece(writer, lines, [](CMapScriptWriter&, std::string_view) {},
                                              piece.from, piece.to);
