@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygon>
@@ -217,15 +218,19 @@ public:
     // False when the painter's device or state does not allow it.
     bool Open(QPainter& painter)
     {
-        QPaintDevice* device = painter.device();
+        // The image the painter's engine writes: a widget's painter writes its window's backing
+        // store, from the widget's place in the window, within the widget's part to paint.
+        QPaintEngine* engine = painter.paintEngine();
+        QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
         if (device == nullptr || device->devType() != QInternal::Image)
             return false;
         auto* image = static_cast<QImage*>(device);
         QImage::Format format = image->format();
-        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-            format != QImage::Format_ARGB32_Premultiplied)
+        if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+             format != QImage::Format_ARGB32_Premultiplied) ||
+            !image->isDetached())
             return false;
-        QTransform transform = painter.combinedTransform();
+        QTransform transform = painter.deviceTransform();
         if (transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx()) ||
             transform.dy() != int(transform.dy()))
             return false;
@@ -240,6 +245,8 @@ public:
                 return false;
             clip &= region.boundingRect();
         }
+        if (!engine->systemClip().isEmpty())
+            clip &= engine->systemClip().boundingRect();
         m_left = clip.left();
         m_top = clip.top();
         m_right = clip.right() + 1;

@@ -160,10 +160,18 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
             m_boxes.push_back(rect);
     }
     target.save();
+    target.setFont(font);
     for (const QRect& box : m_boxes) {
-        // Each box is drawn in an image of its own size, whose rows lie together, then copied
-        // rectangle by rectangle, each with a clip of its own: under the window's clip of many
-        // rectangles Qt copies the slow way.
+        // Each box that is all dirty is drawn straight into the window's pixels where the painter
+        // allows it.
+        target.setClipRect(box);
+        if ((QRegion(box) - area).isEmpty() && PaintStraight(target, view, box, icons, build)) {
+            build = false;
+            continue;
+        }
+        // Otherwise in an image of its own size, whose rows lie together, then copied rectangle by
+        // rectangle, each with a clip of its own: under the window's clip of many rectangles Qt
+        // copies the slow way.
         const size_t pixels = size_t(box.width()) * size_t(box.height());
         if (m_part.size() < pixels)
             m_part.resize(pixels);
@@ -187,27 +195,33 @@ void CMapViewRenderer::Paint(QPainter& target, CMapViewState& view, const QRegio
     target.restore();
 }
 
+bool CMapViewRenderer::PaintStraight(QPainter& painter, CMapViewState& view, const QRect& rect,
+                                     const CClassIconList* icons, bool build)
+{
+    const int zoom = g_MapSettings.Zoom;
+    if (zoom % 32 != 0)
+        return false;
+    // A whole number of pixels per cell: the part's own cells, without a margin.
+    const int scale = zoom / 32;
+    const CGRect cells((rect.left() / scale) & ~7, (rect.top() / scale) & ~7,
+                       std::min((rect.right() / scale + 8) & ~7, view.ViewWidth),
+                       std::min((rect.bottom() / scale + 8) & ~7, view.ViewHeight));
+    auto fill = [&view, &cells, scale]() {
+        const int rowBytes = FillMapCells(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(),
+                                          view.Origin.x, view.Origin.y);
+        return CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, scale};
+    };
+    const std::function<void()> make = [this, &view]() { m_builder.Build(m_shown, view, &kPoolJobs); };
+    return PaintMapImageAndList(painter, fill, &m_shown, icons, build ? &make : nullptr);
+}
+
 void CMapViewRenderer::PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect,
                                  const CClassIconList* icons, bool build)
 {
+    if (PaintStraight(painter, view, rect, icons, build))
+        return;
     const std::function<void()> make = [this, &view]() { m_builder.Build(m_shown, view, &kPoolJobs); };
-    const std::function<void()>* maker = build ? &make : nullptr;
-    const int zoom = g_MapSettings.Zoom;
-    if (zoom % 32 == 0) {
-        // A whole number of pixels per cell: the part's own cells, without a margin.
-        const int scale = zoom / 32;
-        const CGRect cells((rect.left() / scale) & ~7, (rect.top() / scale) & ~7,
-                           std::min((rect.right() / scale + 8) & ~7, view.ViewWidth),
-                           std::min((rect.bottom() / scale + 8) & ~7, view.ViewHeight));
-        auto fill = [&view, &cells, scale]() {
-            const int rowBytes = FillMapCells(cells, view.MapImage.GetPixels(), view.MapImage.GetCapacity(),
-                                              view.Origin.x, view.Origin.y);
-            return CMapImagePart{view.MapImage.GetPixels(), rowBytes, cells, scale};
-        };
-        if (PaintMapImageAndList(painter, fill, &m_shown, icons, maker))
-            return;
-    }
-    PaintMapView(painter, view, rect, &m_shown, icons, maker);
+    PaintMapView(painter, view, rect, &m_shown, icons, build ? &make : nullptr);
 }
 
 bool CMapViewRenderer::GetScrollDamage(CMapViewState& view, int dx, int dy, const QFont& font,

@@ -60,8 +60,13 @@ private:
     // The width a label's pixels can take, in the label font.
     int LabelWidth(std::string_view text);
     void SetLabelFont(const QFont& font);
-    // Draws a dirty rectangle of the view with the overlays shown, building them first (while its
-    // map image is filled) when `build` is true.
+    // Draws a dirty rectangle of the view with the overlays shown, at a whole number of pixels per
+    // cell and where the painter allows drawing straight into its pixels, building the overlays
+    // first (while its map image is filled) when `build` is true. False (nothing drawn or built)
+    // elsewhere.
+    bool PaintStraight(QPainter& painter, CMapViewState& view, const QRect& rect, const CClassIconList* icons,
+                       bool build);
+    // The same anywhere, with the painter's own drawing where it must.
     void PaintPart(QPainter& painter, CMapViewState& view, const QRect& rect, const CClassIconList* icons,
                    bool build);
 

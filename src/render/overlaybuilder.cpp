@@ -51,13 +51,14 @@ void COverlayBuilder::BuildArea(CDisplayList& list, CMapViewState& view, const C
     }
     // The regions go straight into the list, the sector objects into parts of their own, joined
     // after them in sector order.
-    int sectors = 0;
-    while (visible.GetSectorAt(sectors) >= 0)
-        ++sectors;
+    m_Sectors.clear();
+    for (int i = 0, index; (index = visible.GetSectorAt(i)) >= 0; ++i)
+        m_Sectors.push_back(index);
+    const int sectors = int(m_Sectors.size());
     auto job = [&](int part) {
         if (part == 0) {
             if (g_MapSettings.ShowRegions || g_MapSettings.ShowRLabel || g_MapSettings.ShowRIcons) {
-                m_Regions.FindOverlapping(visible, m_Visible);
+                m_Regions.FindOverlapping(visible, m_Sectors, m_Visible);
                 for (const CRegionShape* shape : m_Visible)
                     DrawRegion(list, view, shape->rects, m_Regions.GetName(*shape), shape->regionClass,
                                shape->point,
@@ -116,7 +117,7 @@ void COverlayBuilder::AddSectorObjects(CDisplayList& list, const CMapViewState& 
         return;
     const CMarkPlacer marks(view);
     for (int i = first; i < end; ++i) {
-        const int index = visible.GetSectorAt(i);
+        const int index = m_Sectors[size_t(i)];
         const CWorldSector& sector = m_world.GetSector(index);
         if (g_MapSettings.ShowDynItems)
             AddObjects(list, marks, m_Objects.GetItems(index), visible, DIR_N);

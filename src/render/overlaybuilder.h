@@ -42,7 +42,7 @@ private:
 
     static void AddGrid(CDisplayList& list, const CMapViewState& view);
     static void AddSelectedTeleport(CDisplayList& list, const CMapViewState& view);
-    // The items, characters and teleporters of the sectors [first, end) of those `visible` touches.
+    // The items, characters and teleporters of the sectors m_Sectors[first, end), those on `visible`.
     void AddSectorObjects(CDisplayList& list, const CMapViewState& view, const CGRect& visible, int first,
                           int end);
     static void AddSelection(CDisplayList& list, CMapViewState& view);
@@ -51,5 +51,6 @@ private:
     CRegionOrder m_Regions;
     CSectorObjects m_Objects;
     std::vector<const CRegionShape*> m_Visible; // scratch
+    std::vector<int> m_Sectors;                 // scratch: the sectors on screen
     CDisplayList m_Parts[OBJECT_PARTS];  // scratch: the marks of each part of the sectors
 };

@@ -86,13 +86,13 @@ void CRegionOrder::MarkIfOverlapping(int position, const CGRect& rect)
         m_Found[size_t(position) / 64] |= uint64_t(1) << (position % 64);
 }
 
-void CRegionOrder::FindOverlapping(const CGRect& rect, std::vector<const CRegionShape*>& regions)
+void CRegionOrder::FindOverlapping(const CGRect& rect, const std::vector<int>& sectors,
+                                   std::vector<const CRegionShape*>& regions)
 {
     regions.clear();
     if (!IsCurrent())
         Rebuild();
-    int index;
-    for (int i = 0; (index = rect.GetSectorAt(i)) >= 0; ++i) {
+    for (int index : sectors) {
         for (int k = m_SectorStart[size_t(index)]; k < m_SectorStart[size_t(index) + 1]; ++k)
             MarkIfOverlapping(m_SectorPositions[size_t(k)], rect);
     }

@@ -37,9 +37,11 @@ public:
     CRegionOrder(const CRegionOrder&) = delete;
     CRegionOrder& operator=(const CRegionOrder&) = delete;
 
-    // Every region whose rectangles overlap the map rectangle, in region list order. The shapes stay
-    // until the next call.
-    void FindOverlapping(const CGRect& rect, std::vector<const CRegionShape*>& regions);
+    // Every region whose rectangles overlap the map rectangle, in region list order, given the
+    // sectors the rectangle touches (as its GetSectorAt names them). The shapes stay until the next
+    // call.
+    void FindOverlapping(const CGRect& rect, const std::vector<int>& sectors,
+                         std::vector<const CRegionShape*>& regions);
     // The name of a region found, as it was when the positions were taken.
     const char* GetName(const CRegionShape& shape) const { return m_Names.data() + shape.name; }
 
