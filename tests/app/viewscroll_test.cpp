@@ -7,11 +7,15 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/maptools.h"
+#include "app/vornmapapp.h"
 #include "app/vornmapview.h"
 #include "appfixture.h"
+#include "paint/mapviewpainter.h"
+#include "render/overlaybuilder.h"
 #include "world/cworldmodel.h"
 #include "world/mapsettings.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -205,6 +209,39 @@ TEST_F(ViewScrollTest, EveryStepSizeOnEitherAxisLeavesTheFreshPicture)
                     CPointMap(400 + cells + View().ViewWidth / 2, 400 - cells + View().ViewHeight / 2), true);
                 ExpectFresh(std::to_string(cells) + " cells on both axes" + (selected ? ", selected" : ""));
             }
+        }
+    }
+}
+
+TEST_F(ViewScrollTest, TheWindowShowsThePictureAnImageOfTheViewGets)
+{
+    // The window is painted straight into its pixels where it can; an image of the view is painted
+    // through an image painter of its own: both must show the same, whole and after a step.
+    for (int zoom : {32, 64, 48}) {
+        View().SetZoom(zoom);
+        Select(true);
+        for (int step : {0, 8}) {
+            View().SetOrigin(CPointMap(400 + step, 400), step != 0);
+            Settle();
+            const QImage shown = m_frame->screen()
+                                     ->grabWindow(m_frame->winId())
+                                     .toImage()
+                                     .copy(QRect(m_offset, Surface()->size()))
+                                     .convertToFormat(QImage::Format_RGB32);
+            QImage image(Surface()->size(), QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            {
+                CDisplayList overlays;
+                COverlayBuilder(g_World).Build(overlays, View());
+                QPainter painter(&image);
+                painter.setFont(App().GetLabelFont());
+                PaintMapView(painter, View(), image.rect(), &overlays, &App().GetClassIconList());
+            }
+            int differ = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    differ += shown.pixel(x, y) != image.pixel(x, y);
+            EXPECT_EQ(differ, 0) << "zoom " << zoom << ", step " << step;
         }
     }
 }
