@@ -1,11 +1,13 @@
 #include "render/cellcolors.h"
 
+#include "clientdata/mulbytes.h"
 #include "clientdata/vornmapblock.h"
 #include "render/drawmode.h"
 #include "render/radarcolor.h"
 #include "render/radarcolortable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -35,6 +37,13 @@ void MakeValues(const uint8_t* terrain, const uint8_t* statics, int count, uint1
     if (!(mode & DRAW_STATICS)) {
         // Nothing covers the terrain: no heights are needed, and a cell's colour is read at once.
         if ((mode & DRAW_TERRAIN) && (mode & DRAW_RADARCOLOR)) {
+            // At the highest clip every cell is seen (the usual case), and nothing is compared.
+            if (clip == INT8_MAX) {
+                for (int cy = 0; cy < 8; ++cy, pixels += rowPixels)
+                    for (int cx = 0; cx < 8; ++cx)
+                        pixels[cx] = colours.Read(GetMulU16(cells + (cy * 8 + cx) * 3));
+                return;
+            }
             for (int cy = 0; cy < 8; ++cy, pixels += rowPixels) {
                 for (int cx = 0; cx < 8; ++cx) {
                     const uint8_t* cell = cells + (cy * 8 + cx) * 3;

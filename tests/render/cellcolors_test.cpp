@@ -117,6 +117,17 @@ TEST(CellColoursTest, TheTableGivesWhatTheReaderReads)
                     MakeCellValues(block.terrain.data(), block.statics.data(), block.count, mode, table,
                                    fast.data(), ROW_PIXELS);
                     ASSERT_EQ(fast, plain) << name << ", mode " << std::hex << mode;
+                    // Terrain alone in colour is made the short way: its colours are those of the
+                    // tile ids it shows without colours.
+                    if (layer == (DRAW_TERRAIN | DRAW_RADARCOLOR)) {
+                        std::vector<uint16_t> ids(8 * ROW_PIXELS, 0x7777);
+                        MakeCellValues(block.terrain.data(), block.statics.data(), block.count,
+                                       uint16_t(mode & ~DRAW_RADARCOLOR), reader, ids.data(), ROW_PIXELS);
+                        for (int cy = 0; cy < 8; ++cy)
+                            for (int cx = 0; cx < 8; ++cx)
+                                ASSERT_EQ(fast[cy * ROW_PIXELS + cx], reader.Read(ids[cy * ROW_PIXELS + cx]))
+                                    << name << ", clip " << clip << ", cell " << cx << "," << cy;
+                    }
                 }
             }
     }
