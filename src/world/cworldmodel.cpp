@@ -985,7 +985,7 @@ bool CWorldModel::ReadWorldScriptInParts(CScript& script,
 {
     // A part is large enough that starting a thread for it costs nothing beside reading it, and
     // small enough that the threads share the work well on a busy machine; it is held in 32 bits.
-    constexpr int64_t MIN_PART_BYTES = int64_t(1) << 20;
+    const int64_t minPartBytes = m_lMinPartBytes > 0 ? m_lMinPartBytes : int64_t(1) << 20;
     constexpr int64_t MAX_PART_BYTES = int64_t(1) << 30;
     constexpr int PARTS_PER_THREAD = 4;
     const uint8_t* data = script.GetMappedData();
@@ -993,12 +993,12 @@ bool CWorldModel::ReadWorldScriptInParts(CScript& script,
     const int threads = m_iWorldLoadThreads > 0
                             ? m_iWorldLoadThreads
                             : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    if (data == nullptr || threads < 2 || size < 2 * MIN_PART_BYTES)
+    if (data == nullptr || threads < 2 || size < 2 * minPartBytes)
         return false;
 
     // The parts begin at headers at the start of a line, where reading in order starts a line too.
     int64_t wanted = std::max<int64_t>({threads * PARTS_PER_THREAD, size / MAX_PART_BYTES + 1, 2});
-    wanted = std::min(wanted, size / MIN_PART_BYTES);
+    wanted = std::min(wanted, size / minPartBytes);
     int64_t begin = 0;
     for (int64_t i = 1; i < wanted; ++i) {
         int64_t end = -1;

@@ -75,7 +75,12 @@ public:
     const std::vector<CDroppedObject>& GetDroppedObjects() const { return m_DroppedObjects; }
     // The threads a large world script is read on, all giving what one gives: 0 (the default)
     // for as many as the machine has, up to 8; 1 reads every script in order on the calling one.
-    void SetWorldLoadThreads(int threads) { m_iWorldLoadThreads = threads; }
+    // A part read on a thread holds at least `minPartBytes` (0: a megabyte), smaller for tests.
+    void SetWorldLoadThreads(int threads, int64_t minPartBytes = 0)
+    {
+        m_iWorldLoadThreads = threads;
+        m_lMinPartBytes = minPartBytes;
+    }
     // The parts the last world script was read in, 1 when it was read in order.
     int GetWorldLoadParts() const { return m_iWorldLoadParts; }
 
@@ -168,6 +173,7 @@ private:
     std::vector<CGObListRec*> m_PlacedObjects; // the objects in the sectors' lists, in the order read
     std::vector<CDroppedObject> m_DroppedObjects;
     int m_iWorldLoadThreads = 0;
+    int64_t m_lMinPartBytes = 0;
     int m_iWorldLoadParts = 0;
 
     // The text of the map script around its records, written back in its places.
