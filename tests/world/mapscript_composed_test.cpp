@@ -63,7 +63,7 @@ TEST_F(ComposedSave, EveryCutOfAnEditedScriptWritesTheBytesOfTheSerialSave)
     ASSERT_NE(Region("Britain"), nullptr);
     Region("Britain")->GetRect(1) = CGRect(50, 0, 120, 50);
     Region("Britain")->GetExtraKeys().SetKeyText("TAG.LEVEL", "11");
-    Region("Tavern")->SetGroup("Inns");
+    Region("Bank")->SetGroup("Vaults");
     Region("Bank")->SetFlags(REGFLAG_GUARDED);
     g_World.DeleteRegion(Region("Gone"));
     CRegionLabel* made = g_World.CreateNewRegion(REGTYPE_ROOM, CPointMap(80, 80), CPointMap(90, 90));
@@ -75,15 +75,29 @@ TEST_F(ComposedSave, EveryCutOfAnEditedScriptWritesTheBytesOfTheSerialSave)
     ASSERT_TRUE(g_World.FindTeleport(CPointMap(300, 300))->SetSource(CPointMap(305, 300)));
     ASSERT_NE(g_World.CreateNewTeleport(CPointMap(500, 500)), nullptr);
     ASSERT_NE(g_World.CreateNewTeleport(CPointMap(5, 5)), nullptr);
+    // Made again as they were read, as an undone deletion makes them: saved in their old places.
+    g_World.DeleteRegion(Region("Tavern"));
+    CRegionLabel* tavern = g_World.CreateNewRegion(REGTYPE_ROOM, CPointMap(60, 60), CPointMap(70, 70));
+    ASSERT_NE(tavern, nullptr);
+    tavern->SetName("Tavern");
+    tavern->SetFlags(0x4000);
+    tavern->SetClass(3);
+    g_World.DeleteTeleport(g_World.FindTeleport(CPointMap(2000, 2000)));
+    CTeleport* gate = g_World.CreateNewTeleport(CPointMap(2000, 2000));
+    ASSERT_NE(gate, nullptr);
+    gate->SetDest(CPointMap(2010, 2010));
+    gate->SetName("Gate C");
 
     std::string serial = SaveWith({1, 4096, 1024}, "serial.scp");
     ASSERT_FALSE(serial.empty());
     for (const std::string text :
-         {"[Area Britain] // capital", "RECT=50,0,120,50", "TAG.LEVEL=11", "GROUP=Inns", "[ROOM Stable]",
+         {"[Area Britain] // capital", "RECT=50,0,120,50", "TAG.LEVEL=11", "GROUP=Vaults", "[ROOM Stable]",
           "11,11,2=21,21,4=Side door", "305,300=310,310=Cellar", "500,500=500,500", "after the end"})
         EXPECT_NE(serial.find(text), std::string::npos) << text;
     for (const std::string text : {"[AREA Gone]", "12,12=22,22", "Gate B"})
         EXPECT_EQ(serial.find(text), std::string::npos) << text;
+    EXPECT_LT(serial.find("[ROOM Tavern] // drinks"), serial.find("// more doors"));
+    EXPECT_LT(serial.find("2000,2000=2010,2010=Gate C // far"), serial.find("// the end"));
 
     const CScriptComposer::CSplit splits[] = {
         {2, 1, 1}, {4, 1, 1}, {3, 2, 2}, {8, 3, 1}, {2, 8, 3}, {0, 1, 1000}, {5, 1000, 1},
@@ -95,20 +109,23 @@ TEST_F(ComposedSave, EveryCutOfAnEditedScriptWritesTheBytesOfTheSerialSave)
     }
 }
 
-TEST_F(ComposedSave, AScriptOfTeleportersAloneIsCutIntoPiecesAndKeepsItsLines)
+TEST_F(ComposedSave, ATeleporterInEverySectorIsPlacedAndWrittenWhateverTheCut)
 {
+    // Sectors are gathered in parts, lines in pieces: every edge of both holds a teleporter.
     std::string script = "[TELEPORTERS]\n";
-    for (int t = 0; t < 3000; ++t) {
-        script += std::to_string(100 + t % 1000) + "," + std::to_string(100 + t / 1000) + "=200,300=door " +
-                  std::to_string(t) + (t % 7 == 0 ? " // note\n" : "\n");
+    for (int sector = SECTOR_QTY - 1; sector >= 0; --sector) {
+        script += std::to_string(sector % 96 * 64 + 5) + "," + std::to_string(sector / 96 * 64 + 5) +
+                  "=200,300=door " + std::to_string(sector) + (sector % 7 == 0 ? " // note\n" : "\n");
     }
     ASSERT_TRUE(LoadMap(script));
-    g_World.FindTeleport(CPointMap(150, 101))->SetName("changed");
+    ASSERT_EQ(g_World.GetTeleportCount(), SECTOR_QTY);
+    g_World.FindTeleport(CPointMap(133, 69))->SetName("changed");
     std::string serial = SaveWith({1, 4096, 1024}, "serial.scp");
-    ASSERT_NE(serial.find("150,101=200,300=changed"), std::string::npos);
+    ASSERT_NE(serial.find("133,69=200,300=changed"), std::string::npos);
     for (const CScriptComposer::CSplit& split :
-         {CScriptComposer::CSplit{4, 64, 100}, CScriptComposer::CSplit{3, 1, 999}}) {
-        SCOPED_TRACE(split.sectionLines);
+         {CScriptComposer::CSplit{4, 64, 100}, CScriptComposer::CSplit{3, 1, 999},
+          CScriptComposer::CSplit{8, 200, 7}}) {
+        SCOPED_TRACE(testing::Message() << split.threads << " threads, run weight " << split.runWeight);
         EXPECT_EQ(SaveWith(split, "composed.scp"), serial);
     }
 }
