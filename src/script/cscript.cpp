@@ -455,9 +455,14 @@ bool CScript::ReadKeyParse()
         m_key = m_args = s_emptyText;
         return false;
     }
-    m_key = SkipAsciiSpace(m_line.get());
-    m_args = SplitKeyLine(m_key);
+    SplitKey(m_line.get(), m_key, m_args);
     return true;
+}
+
+void CScript::SplitKey(char* line, char*& key, char*& args)
+{
+    key = SkipAsciiSpace(line);
+    args = SplitKeyLine(key);
 }
 
 bool CScript::SeekNextSection()

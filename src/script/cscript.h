@@ -57,6 +57,8 @@ public:
     bool ReadKeyLine();
     // ReadKeyLine, split into key and arguments at the first "=", ",", space or tab.
     bool ReadKeyParse();
+    // Splits a line that ReadKeyLine answered (GetKey) in place as ReadKeyParse splits it.
+    static void SplitKey(char* line, char*& key, char*& args);
 
     // The white space that pads names and values: ASCII only, since byte 0xA0 is a letter in the
     // code pages scripts are written in.

@@ -8,6 +8,8 @@
 #include "world/plaintext.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cstring>
 #include <latch>
 #include <thread>
@@ -100,9 +102,8 @@ void CMapScriptPiece::SetCutting(int pieces, int64_t minBytes, int64_t headerWin
     s_headerWindow = std::max<int64_t>(headerWindow, 0);
 }
 
-std::vector<CMapScriptPiece> CMapScriptPiece::ReadScript(CScript& script)
+void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapScriptPiece&)>& take)
 {
-    std::vector<CMapScriptPiece> pieces;
     const char* data = reinterpret_cast<const char*>(script.GetMappedData());
     int64_t size = script.GetMappedSize();
     int64_t count = 1;
@@ -115,66 +116,53 @@ std::vector<CMapScriptPiece> CMapScriptPiece::ReadScript(CScript& script)
         cuts[0] = 0;
         for (size_t k = 1; k < size_t(count); ++k)
             cuts[k] = std::max(cuts[k - 1], FindCut(data, size, size * int64_t(k) / count));
-        pieces.resize(size_t(count));
-        std::vector<int> lineCounts(size_t(count), 0);
+        const auto n = static_cast<size_t>(count);
+        std::vector<CMapScriptPiece> pieces(n);
+        std::vector<std::exception_ptr> errors(n);
+        std::vector<std::atomic<int>> read(n);
+        std::vector<int> lineCounts(n, 0);
         std::latch counted(count);
         // Each piece counts its lines, so that every piece knows the number of its first line.
-        auto read = [&](size_t k) {
+        auto readPiece = [&](size_t k) {
             const char* start = data + cuts[k];
             lineCounts[k] = int(std::count(start, data + cuts[k + 1], '\n'));
-            int64_t bytes = cuts[k + 1] - cuts[k];
             counted.arrive_and_wait();
             int firstLine = 1;
             for (size_t i = 0; i < k; ++i)
                 firstLine += lineCounts[i];
-            CMapScriptPiece& piece = pieces[k];
             try {
+                // A part of a file that shrank under its map reads as far as the map still goes.
                 CScript part;
                 if (part.ReadPartOf(script, cuts[k], cuts[k + 1], firstLine))
-                    piece.Read(part, k == 0, bytes, lineCounts[k] + 1);
-                else
-                    piece.m_bFailed = true;
+                    pieces[k].Read(part, k == 0, cuts[k + 1] - cuts[k], lineCounts[k] + 1);
             } catch (...) {
-                // Read again in one piece, where the failure shows as it would.
-                piece.m_bFailed = true;
+                errors[k] = std::current_exception();
             }
+            read[k].store(1, std::memory_order_release);
+            read[k].notify_all();
         };
-        std::vector<std::thread> threads;
+        std::vector<std::jthread> threads;
         threads.reserve(size_t(count) - 1);
         for (size_t k = 1; k < size_t(count); ++k)
-            threads.emplace_back(read, k);
-        read(0);
-        for (std::thread& thread : threads)
-            thread.join();
-        // A file that shrank under its map is read again as the whole script reads it.
-        if (script.GetMappedData() != nullptr && Fit(pieces))
-            return pieces;
-        pieces.clear();
+            threads.emplace_back(readPiece, k);
+        readPiece(0);
+        // The pieces after the first read from inside a section; a first piece without one (all
+        // text before the first section) leaves them nothing to go on with.
+        if (errors[0] == nullptr && (pieces[0].m_bEnded || !pieces[0].m_Sections.empty())) {
+            for (size_t k = 0; k < size_t(count); ++k) {
+                read[k].wait(0, std::memory_order_acquire);
+                if (errors[k] != nullptr)
+                    std::rethrow_exception(errors[k]);
+                take(pieces[k]);
+                if (pieces[k].m_bEnded)
+                    break;
+            }
+            return;
+        }
     }
-    pieces.resize(1);
-    pieces[0].Read(script, true, size, data != nullptr ? std::count(data, data + size, '\n') + 1 : 0);
-    return pieces;
-}
-
-bool CMapScriptPiece::Fit(const std::vector<CMapScriptPiece>& pieces)
-{
-    int open = -1; // the kind of the last section begun
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        const CMapScriptPiece& piece = pieces[k];
-        if (piece.m_bFailed)
-            return false;
-        // A piece after the first reads from inside a section: one of teleporters (its lines are
-        // read as such) or one held as read.
-        if (k > 0 && open != SC_TELEPORTERS && open != SC_OTHER && (piece.m_Continued || open < 0))
-            return false;
-        if (piece.m_bEnded)
-            return true;
-        if (k + 1 < pieces.size() && !piece.m_sEndComments.IsEmpty())
-            return false;
-        if (!piece.m_Sections.empty())
-            open = piece.m_Sections.back().kind;
-    }
-    return true;
+    CMapScriptPiece whole;
+    whole.Read(script, true, size, data != nullptr ? std::count(data, data + size, '\n') + 1 : 0);
+    take(whole);
 }
 
 CMapScriptPiece::~CMapScriptPiece()
@@ -209,7 +197,10 @@ void CMapScriptPiece::Read(CScript& script, bool first, int64_t bytes, int64_t l
     while (!first && script.ReadKeyLine()) {
         if (!m_Continued)
             m_Continued = std::make_unique<CRecordText>(0);
+        // Kept whole for a section of any kind, and read as a teleporter line, the usual kind.
+        char* whole = Keep(script.GetKey());
         AddTeleportLine(script, *m_Continued);
+        m_Lines.back().key = whole;
     }
     if (m_Continued)
         m_Continued->EndReading();

@@ -16,6 +16,7 @@
 #include "world/cteleport.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,9 @@ public:
     };
 
     // Reads a script open for reading, comments kept: in pieces on threads of their own when it is
-    // mapped and large, else in one piece. The pieces in file order.
-    static std::vector<CMapScriptPiece> ReadScript(CScript& script);
+    // mapped and large, else in one piece. Each piece goes to `take` as soon as it is read, in
+    // file order, up to the one that ends at "[EOF]", while the pieces after it are still read.
+    static void ReadScript(CScript& script, const std::function<void(CMapScriptPiece&)>& take);
     // How a script is cut: at most `pieces` pieces of at least `minBytes` each, a cut placed
     // before a header when one lies within `headerWindow` bytes. For tests.
     static void SetCutting(int pieces, int64_t minBytes, int64_t headerWindow);
@@ -75,8 +77,9 @@ public:
 
     // Where the texts of the records read are kept: the model keeps it as long as the records.
     std::unique_ptr<CRecordStore> m_pStore;
-    // Key lines before the first header, continuing the last section of an earlier piece, and
-    // their text; m_Lines begins with them.
+    // Key lines before the first header, continuing the last section of an earlier piece (each
+    // kept whole, and as a teleporter where it reads as one), and their text; m_Lines begins
+    // with them.
     std::unique_ptr<CRecordText> m_Continued;
     size_t m_ContinuedLines = 0;
     std::vector<CSection> m_Sections;
@@ -91,11 +94,8 @@ public:
     CGString m_sEndHeader;
     CGString m_sEndComment;
     CGString m_sAfterEnd;
-    bool m_bFailed = false; // the file could not be read on as mapped
 
 private:
-    // Pieces that, joined in order, read as the whole script does.
-    static bool Fit(const std::vector<CMapScriptPiece>& pieces);
     void ReadRegion(CScript& script, CSection& section);
     void ReadKeyed(CScript& script, CSection& section);
     void ReadList(CScript& script, CSection& section);

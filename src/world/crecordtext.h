@@ -77,6 +77,9 @@ public:
     void EndReading();
     // Lines read after the record's keys end (at the key "ON"): kept as read, after every key.
     void MarkTriggerStart() { m_iTrigger = GetLineCount(); }
+    // The same for a text complete already: the line of that index starts the trigger part.
+    void MarkTriggerStartAt(int index) { m_iTrigger = index; }
+    bool HasTriggerPart() const { return m_iTrigger >= 0; }
     // For a text read before its record was known: its place in the script, and the part a line
     // sets.
     void SetSerial(int serial) { m_iSerial = serial; }

@@ -257,32 +257,36 @@ bool CWorldModel::LoadMapScript(const char* path)
     // Comments and the text around the sections are kept, so that a save gives them back.
     script.SetKeepComments(true);
 
-    // The text is read first, a large script in pieces at once; the records are made from it in
-    // file order.
-    std::vector<CMapScriptPiece> pieces = CMapScriptPiece::ReadScript(script);
+    // The text is read first, a large script in pieces at once, and the records are made from
+    // each piece in file order as soon as it is read.
     CMapScriptReading reading;
-    const CMapScriptPiece* last = nullptr;
-    for (CMapScriptPiece& piece : pieces) {
+    CGString preamble;
+    bool first = true;
+    bool ended = false;
+    CMapScriptPiece::ReadScript(script, [&](CMapScriptPiece& piece) {
+        if (first)
+            preamble = std::move(piece.m_sPreamble);
+        first = false;
         TakePiece(piece, reading);
         m_RecordStores.push_back(std::move(piece.m_pStore));
-        last = &piece;
-        if (piece.m_bEnded)
-            break;
-    }
+        // Only the piece at the end has comments left over at its end, or the end header.
+        m_sEndComments = std::move(piece.m_sEndComments);
+        ended = piece.m_bEnded;
+        if (ended) {
+            m_sEndHeader = std::move(piece.m_sEndHeader);
+            m_sEndComment = std::move(piece.m_sEndComment);
+            m_sAfterEnd = std::move(piece.m_sAfterEnd);
+        }
+    });
+    FinishRegion(reading);
     // The text before the first section, without the banner of an earlier save.
-    m_sPreamble = TrimBlankLines(pieces.front().m_sPreamble);
-    m_sEndComments = last->m_sEndComments;
+    m_sPreamble = TrimBlankLines(preamble);
     if (reading.serial == 0) {
         // A script without sections is all preamble.
         m_sPreamble = TrimBlankLines(m_sPreamble + m_sEndComments);
         m_sEndComments.Empty();
     }
     m_sEndComments = CRecordText::WithoutBlankLines(m_sEndComments);
-    if (last->m_bEnded) {
-        m_sEndHeader = last->m_sEndHeader;
-        m_sEndComment = last->m_sEndComment;
-        m_sAfterEnd = last->m_sAfterEnd;
-    }
     Notify([](CWorldObserver& o) { o.OnLoadProgress(0, 0); });
     script.Close();
     Notify([](CWorldObserver& o) { o.OnMapScriptLoaded(true); });
@@ -291,72 +295,117 @@ bool CWorldModel::LoadMapScript(const char* path)
 
 void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
 {
-    if (piece.m_Continued) {
-        // Lines of the section the previous piece ended in: teleporters, or a section held as read.
-        CRecordText& text = reading.open->GetText();
-        int shift = text.GetLineCount();
-        text.AppendPart(*piece.m_Continued);
-        if (reading.openKind == CMapScriptPiece::SC_TELEPORTERS) {
-            for (size_t i = 0; i < piece.m_ContinuedLines; ++i)
-                TakeTeleportLine(piece, piece.m_Lines[i], shift, reading);
-        }
-    }
+    if (piece.m_Continued)
+        TakeContinuedLines(piece, reading);
     for (CMapScriptPiece::CSection& section : piece.m_Sections) {
+        FinishRegion(reading);
         int serial = reading.serial++;
         ReportProgress(section.position);
         const CMapScriptPiece::CKeyLine* lines = piece.m_Lines.data() + section.firstLine;
         reading.openKind = section.kind;
-        reading.open = section.held.get();
+        reading.location = nullptr;
         switch (section.kind) {
         case CMapScriptPiece::SC_AREA:
         case CMapScriptPiece::SC_ROOM: {
             uint32_t type = section.kind == CMapScriptPiece::SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
             auto* region = new CRegionLabel(type, section.args);
+            reading.text = &section.regionText->GetText();
             region->TakeSectionText(std::move(section.regionText), serial);
             for (size_t i = 0; i < section.lineCount; ++i) {
                 reading.keyLine.SetKeyLine(lines[i].key, lines[i].args);
                 region->TakeKeyLine(reading.keyLine, lines[i].index);
             }
-            // A region the linking refuses stays in the document, unlinked, and is saved in place.
-            if (!region->GetRegionRect().IsValid())
-                g_pLog->LogError("Region without a rectangle! '%s'\n", region->GetName());
-            else
-                region->LinkToWorld();
-            region->EndReading();
-            m_RegionList.InsertAfter(region, m_RegionList.GetTail());
+            // Linked when its section has been read to its end, which may lie in the next piece.
+            reading.region = region;
             break;
         }
         case CMapScriptPiece::SC_LOCATION: {
             char* args = section.args;
             auto* location = new CLocationLabel(static_cast<uint16_t>(g_Exp.GetVal(args)));
+            reading.text = section.text.get();
             location->TakeSectionText(std::move(section.text), serial);
             for (size_t i = 0; i < section.lineCount; ++i) {
                 reading.keyLine.SetKeyLine(lines[i].key, lines[i].args);
                 location->LoadKey(reading.keyLine);
             }
             m_LocationList.InsertAfter(location, nullptr);
+            reading.location = location;
             break;
         }
         case CMapScriptPiece::SC_MOONGATES:
             for (size_t i = 0; i < section.lineCount; ++i)
                 m_MoonGates.Add(CMoonGate::FromLine(lines[i].key));
-            section.held->GetText().SetSerial(serial);
-            reading.openIndex = m_ListSections.GetCount();
+            reading.text = &section.held->GetText();
+            reading.text->SetSerial(serial);
             m_ListSections.Add(section.held.release());
             break;
         case CMapScriptPiece::SC_TELEPORTERS:
+            reading.text = &section.held->GetText();
             reading.openIndex = m_ListSections.GetCount();
             for (size_t i = 0; i < section.lineCount; ++i)
                 TakeTeleportLine(piece, lines[i], 0, reading);
-            section.held->GetText().SetSerial(serial);
+            reading.text->SetSerial(serial);
             m_ListSections.Add(section.held.release());
             break;
         default:
-            section.held->GetText().SetSerial(serial);
+            reading.text = &section.held->GetText();
+            reading.text->SetSerial(serial);
             m_OtherSections.Add(section.held.release());
             break;
         }
     }
+}
+
+void CWorldModel::TakeContinuedLines(CMapScriptPiece& piece, CMapScriptReading& reading)
+{
+    // The lines go on with the section the previous piece ended in, as if read there.
+    CRecordText& text = *reading.text;
+    int shift = text.GetLineCount();
+    text.AppendPart(*piece.m_Continued);
+    for (size_t i = 0; i < piece.m_ContinuedLines; ++i) {
+        const CMapScriptPiece::CKeyLine& line = piece.m_Lines[i];
+        switch (reading.openKind) {
+        case CMapScriptPiece::SC_TELEPORTERS:
+            TakeTeleportLine(piece, line, shift, reading);
+            break;
+        case CMapScriptPiece::SC_MOONGATES:
+            m_MoonGates.Add(CMoonGate::FromLine(line.key));
+            break;
+        case CMapScriptPiece::SC_LOCATION:
+        case CMapScriptPiece::SC_AREA:
+        case CMapScriptPiece::SC_ROOM: {
+            char* key;
+            char* args;
+            CScript::SplitKey(line.key, key, args);
+            reading.keyLine.SetKeyLine(key, args);
+            if (reading.location != nullptr) {
+                reading.location->LoadKey(reading.keyLine);
+                break;
+            }
+            if (!text.HasTriggerPart() && CRegionLabel::IsTriggerKey(key))
+                text.MarkTriggerStartAt(line.index + shift);
+            if (!text.HasTriggerPart())
+                reading.region->TakeKeyLine(reading.keyLine, line.index + shift);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void CWorldModel::FinishRegion(CMapScriptReading& reading)
+{
+    CRegionLabel* region = std::exchange(reading.region, nullptr);
+    if (region == nullptr)
+        return;
+    // A region the linking refuses stays in the document, unlinked, and is saved in place.
+    if (!region->GetRegionRect().IsValid())
+        g_pLog->LogError("Region without a rectangle! '%s'\n", region->GetName());
+    else
+        region->LinkToWorld();
+    region->EndReading();
+    m_RegionList.InsertAfter(region, m_RegionList.GetTail());
 }
 
 void CWorldModel::TakeTeleportLine(CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
@@ -373,7 +422,7 @@ void CWorldModel::TakeTeleportLine(CMapScriptPiece& piece, const CMapScriptPiece
         teleport->SetReadPlace(reading.openIndex, index);
     else
         delete teleport; // its line is kept as read
-    reading.open->GetText().SetLinePart(index, linked ? CRecordText::PART_OWN : CRecordText::PART_KEPT);
+    reading.text->SetLinePart(index, linked ? CRecordText::PART_OWN : CRecordText::PART_KEPT);
 }
 
 namespace {

@@ -132,13 +132,18 @@ private:
     // The records of the map script's pieces read already, made in file order.
     struct CMapScriptReading
     {
-        int serial = 0;                    // sections made so far
-        int openKind = -1;                 // the last section's kind, whose lines a piece may go on with
-        CScriptSectionUnk* open = nullptr; // the last section's text, when held as read
-        int openIndex = -1;                // its index among the list sections
-        CScript keyLine;                   // answers each key line taken
+        int serial = 0;                       // sections made so far
+        int openKind = -1;                    // the last section's kind, whose lines a piece may go on with
+        CRecordText* text = nullptr;          // the last section's text
+        CRegionLabel* region = nullptr;       // the last section's region, not linked yet
+        CLocationLabel* location = nullptr;   // the last section's location
+        int openIndex = -1;                   // the last teleporter section's index among the list sections
+        CScript keyLine;                      // answers each key line taken
     };
     void TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading);
+    void TakeContinuedLines(CMapScriptPiece& piece, CMapScriptReading& reading);
+    // Links the region of the last section, when there is one, and lists it.
+    void FinishRegion(CMapScriptReading& reading);
     void TakeTeleportLine(CMapScriptPiece& piece, const CMapScriptPiece::CKeyLine& line, int shift,
                           CMapScriptReading& reading);
     // Counts a section read at the position for the progress shown.

@@ -58,7 +58,9 @@ std::string DescribeModel()
     for (const CLocationLabel* location = g_World.GetLocationHead(); location != nullptr;
          location = location->GetNext())
         text += "location " + std::to_string(location->GetID()) + " " + location->GetDescription().GetPtr() +
-                " line " + std::to_string(location->GetReadLineNumber()) + "\n";
+                " at " + location->GetPoint().FormatText() + " keys " +
+                std::to_string(location->GetExtraKeys().GetCount()) + " line " +
+                std::to_string(location->GetReadLineNumber()) + "\n";
     for (const CScriptSectionUnk* held : g_World.m_OtherSections)
         text += "held " + std::string(held->GetName()) + " lines " + std::to_string(held->GetText().GetLineCount()) + "\n";
     for (int i = 0; i < g_World.GetListSectionCount(); ++i)
@@ -87,7 +89,11 @@ std::string MessyScript()
                 (i % 2 ? "AREA" : "Room") + " R" + std::to_string(i) + "]\nRECT=" + std::to_string(200 + i * 10) +
                 ",300," + std::to_string(205 + i * 10) + ",305\nP=" + std::to_string(202 + i * 10) +
                 ",302\nTAG.ROW=" + std::to_string(i) + "\n" + (i % 11 == 0 ? "GROUP=Rows\n" : "") +
-                (i % 13 == 0 ? "RECT=200,300,205,305\n" : "") + "\n";
+                (i % 13 == 0 ? "RECT=200,300,205,305\n" : "") + (i % 5 == 0 ? "ON=@Step\nSAY step\nRECT=1,1,2,2\n" : "") +
+                (i % 9 == 0 ? "[LOCATION " + std::to_string(i) + "]\nPOINT=" + std::to_string(i) +
+                                  ",7\nDESCRIPTION=place\nTAG.A=1\nTAG.B=2\n"
+                            : "") +
+                (i % 23 == 0 ? "[MOONGATES]\n7,7=Gate\n8,8=Gate\n9,9=Gate\n" : "") + "\n";
     }
     text += "[AREA R5 Twin]\nRECT=250,300,255,305\n\n[TELEPORTERS]\n// source=destination=name\n"
             "100,200,5=300,400,0=North Gate\n100,200,-20=1,1=Again\n0,200=300,400\n100,201\n1,2=3,4=a=b\n";
@@ -107,6 +113,30 @@ std::string MessyScript()
     }
     text += "\n// before the end\n[AREA Last]\nRECT=6000,4000,6010,4010\n\n[eof] // the end\nafter the end\n[AREA Gone]\n";
     return text;
+}
+
+// Long sections of every kind, one after the other, so that a script cut in many pieces is cut
+// inside each: the lines after a cut go on with the section of the piece before.
+std::string LongSections()
+{
+    std::string text = "[AREA Long]\nRECT=0,0,10,10\n";
+    for (int i = 0; i < 120; ++i)
+        text += (i == 60 ? "ON=@Enter\n" : "") + std::string(i % 3 ? "TAG.K" : "RECT=") +
+                (i % 3 ? std::to_string(i) + "=" + std::to_string(i) : std::to_string(i) + ",0," + std::to_string(i + 3) + ",3") +
+                "\n";
+    text += "[LOCATION 3]\n";
+    for (int i = 0; i < 120; ++i)
+        text += i == 100 ? "DESCRIPTION=late\n" : i == 90 ? "POINT=9,9\n" : "TAG.L" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "[MOONGATES]\n";
+    for (int i = 0; i < 120; ++i)
+        text += std::to_string(i + 1) + "," + std::to_string(i + 2) + "=Gate " + std::to_string(i) + "\n";
+    text += "[NOTES x]\n";
+    for (int i = 0; i < 120; ++i)
+        text += "note " + std::to_string(i) + " of many\n";
+    text += "[TELEPORTERS]\n";
+    for (int i = 0; i < 120; ++i)
+        text += std::to_string(i + 1) + ",50=" + std::to_string(i + 1) + ",60=T" + std::to_string(i) + "\n";
+    return text + "[AREA End]\nRECT=5,5,6,6\n";
 }
 
 class MapScriptPieces : public WorldTest
@@ -136,7 +166,9 @@ protected:
         if (!script.Open(path.c_str()))
             return 0;
         script.SetKeepComments(true);
-        return CMapScriptPiece::ReadScript(script).size();
+        size_t count = 0;
+        CMapScriptPiece::ReadScript(script, [&count](CMapScriptPiece&) { ++count; });
+        return count;
     }
 };
 
@@ -156,22 +188,38 @@ TEST_F(MapScriptPieces, EveryCuttingLoadsAsTheWholeScriptReadFromStartToEnd)
         int pieces;
         int64_t headerWindow;
     };
-    // No header window cuts anywhere after a plain key line (regions cut inside are read again
-    // whole); a wide one cuts before headers, or inside the long teleporter section.
-    const CCutting cuttings[] = {{2, 1 << 16}, {3, 0}, {5, 64}, {8, 1 << 16}, {8, 0}, {16, 512}, {64, 1 << 16}};
-    size_t cutAtAll = 0;
+    // No header window cuts anywhere after a plain key line, inside sections of every kind; a
+    // wide one cuts before headers, or inside the long teleporter section.
+    const CCutting cuttings[] = {{2, 1 << 16}, {3, 0},  {5, 64},  {8, 1 << 16}, {8, 0},
+                                 {16, 512},    {40, 0}, {64, 0}, {64, 1 << 16}};
     for (const CCutting& cutting : cuttings) {
         SCOPED_TRACE("pieces " + std::to_string(cutting.pieces) + ", header window " +
                      std::to_string(cutting.headerWindow));
         CMapScriptPiece::SetCutting(cutting.pieces, 1, cutting.headerWindow);
-        cutAtAll += PieceCount(path) > 1 ? 1 : 0;
+        EXPECT_GT(PieceCount(path), 1u);
         CLoadResult pieces = Load(path);
         EXPECT_EQ(pieces.log, whole.log);
         EXPECT_EQ(pieces.progress, whole.progress);
         EXPECT_EQ(pieces.model, whole.model);
         EXPECT_EQ(pieces.saved, whole.saved);
     }
-    EXPECT_GE(cutAtAll, 4u) << "most cuttings read the script in several pieces";
+}
+
+TEST_F(MapScriptPieces, TheLinesAfterACutGoOnWithTheSectionOfEveryKind)
+{
+    std::string path = m_dir.WriteFile("long.scp", LongSections());
+    CMapScriptPiece::SetCutting(1, 1, 0);
+    CLoadResult whole = Load(path);
+    ASSERT_NE(whole.model.find("location 3 late at 9,9 keys 118"), std::string::npos) << whole.model;
+    for (int pieces : {6, 11, 15}) {
+        SCOPED_TRACE("pieces " + std::to_string(pieces));
+        CMapScriptPiece::SetCutting(pieces, 1, 0);
+        EXPECT_GT(PieceCount(path), 4u);
+        CLoadResult cut = Load(path);
+        EXPECT_EQ(cut.log, whole.log);
+        EXPECT_EQ(cut.model, whole.model);
+        EXPECT_EQ(cut.saved, whole.saved);
+    }
 }
 
 TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPending)
