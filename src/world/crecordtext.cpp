@@ -92,19 +92,39 @@ void CRecordText::EndReading()
     m_Lines.CopyFrom(s_gathering.lines);
 }
 
-void CRecordText::AppendPart(const CRecordText& part)
+void CRecordText::AppendPart(std::unique_ptr<CRecordText> part)
 {
-    auto shift = static_cast<uint32_t>(m_text.size());
-    m_text.Reserve(m_text.size() + part.m_text.size());
-    m_text.Append(part.m_text.data(), part.m_text.size());
-    m_Lines.Reserve(m_Lines.size() + part.m_Lines.size());
-    for (CLine line : part.m_Lines) {
-        line.start += shift;
-        line.text += shift;
-        line.comment += shift;
-        line.end += shift;
-        m_Lines.Append(&line, 1);
+    size_t count = static_cast<size_t>(part->GetLineCount());
+    if (count == 0)
+        return;
+    m_parts.push_back({std::move(part), m_Lines.size() + m_partLines});
+    m_partLines += count;
+}
+
+const CRecordText::CLine& CRecordText::PartLine(size_t index) const
+{
+    auto part = std::upper_bound(m_parts.begin(), m_parts.end(), index,
+                                 [](size_t at, const CPart& p) { return at < p.first; });
+    --part;
+    return part->text->GetLine(static_cast<int>(index - part->first));
+}
+
+const CRecordText::CPart* CRecordText::PartOf(const CLine& line) const
+{
+    // Appended texts are complete: their lines are their own.
+    for (const CPart& part : m_parts) {
+        if (&line >= part.text->m_Lines.begin() && &line < part.text->m_Lines.end())
+            return &part;
     }
+    return nullptr;
+}
+
+int CRecordText::GetLineIndex(const CLine& line) const
+{
+    const CPart* part = m_parts.empty() ? nullptr : PartOf(line);
+    if (part == nullptr)
+        return static_cast<int>(&line - BuildingLines().begin());
+    return static_cast<int>(part->first) + part->text->GetLineIndex(line);
 }
 
 CRecordText::CGrown<char>& CRecordText::Building()
@@ -191,8 +211,8 @@ std::string_view CRecordText::GetKey(const CLine& line) const
 
 bool CRecordText::HasPart(int part) const
 {
-    for (const CLine& line : m_Lines) {
-        if (line.part == part)
+    for (int i = 0; i < GetLineCount(); ++i) {
+        if (GetLine(i).part == part)
             return true;
     }
     return false;
@@ -205,7 +225,8 @@ void CRecordText::GetPlaceInPart(const CLine& line, bool keyed, int& index, bool
     if (line.part == PART_OWN)
         return;
     bool after = false;
-    for (const CLine& other : m_Lines) {
+    for (int i = 0; i < GetLineCount(); ++i) {
+        const CLine& other = GetLine(i);
         if (&other == &line) {
             after = true;
             continue;
@@ -235,7 +256,8 @@ void CRecordText::WriteAsRead(CMapScriptWriter& writer) const
 {
     WriteHeadComments(writer);
     writer.WriteLineAsRead(GetHeader(), Slice(m_iHeaderComment, m_iHeaderEnd));
-    for (const CLine& line : m_Lines) {
+    for (int i = 0; i < GetLineCount(); ++i) {
+        const CLine& line = GetLine(i);
         writer.WriteComments(GetComments(line));
         WriteAsRead(writer, line);
     }
@@ -250,7 +272,7 @@ void CRecordText::WriteLines(CMapScriptWriter& writer, const CParts& parts, int 
             parts.WriteNewParts(*this, writer);
         if (i == to)
             break;
-        const CLine& line = m_Lines[static_cast<size_t>(i)];
+        const CLine& line = GetLine(i);
         writer.WriteComments(GetComments(line));
         if (line.part == PART_KEPT || i >= trigger || parts.IsAsRead(*this, line)) {
             WriteAsRead(writer, line);

@@ -14,7 +14,9 @@
 #include <new>
 #include <string_view>
 #include <type_traits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 class CMapScriptWriter;
 class CScript;
@@ -83,18 +85,25 @@ public:
     // For a text read before its record was known: its place in the script, and the part a line
     // sets.
     void SetSerial(int serial) { m_iSerial = serial; }
-    void SetLinePart(int index, int part) { m_Lines.At(static_cast<size_t>(index)).part = part; }
-    // Appends the lines of a text started without a header (both texts complete).
-    void AppendPart(const CRecordText& part);
+    void SetLinePart(int index, int part) { const_cast<CLine&>(GetLine(index)).part = part; }
+    // Appends the lines of a text started without a header (both texts complete): this text
+    // keeps it and refers to its lines, so that a hundred thousand lines are not copied.
+    void AppendPart(std::unique_ptr<CRecordText> part);
 
     int GetSerial() const { return m_iSerial; }
     // The file line of the header, from 1 (-1 when not known).
     int GetHeaderLineNumber() const { return m_iHeaderLine; }
-    int GetLineCount() const { return static_cast<int>(BuildingLines().size()); }
-    const CLine& GetLine(int index) const { return BuildingLines()[static_cast<size_t>(index)]; }
-    std::string_view GetText(const CLine& line) const { return Slice(line.text, line.comment); }
-    std::string_view GetComment(const CLine& line) const { return Slice(line.comment, line.end); }
-    std::string_view GetComments(const CLine& line) const { return Slice(line.start, line.text); }
+    int GetLineCount() const { return static_cast<int>(BuildingLines().size() + m_partLines); }
+    const CLine& GetLine(int index) const
+    {
+        auto at = static_cast<size_t>(index);
+        return at < m_Lines.size() || m_parts.empty() ? BuildingLines()[at] : PartLine(at);
+    }
+    // The index of a line of the text.
+    int GetLineIndex(const CLine& line) const;
+    std::string_view GetText(const CLine& line) const { return Slice(line, line.text, line.comment); }
+    std::string_view GetComment(const CLine& line) const { return Slice(line, line.comment, line.end); }
+    std::string_view GetComments(const CLine& line) const { return Slice(line, line.start, line.text); }
     std::string_view GetHeader() const { return Slice(m_iHeader, m_iHeaderComment); }
     // The key of a key line: its first word (white space in front skipped).
     std::string_view GetKey(const CLine& line) const;
@@ -222,10 +231,33 @@ public:
     };
 
 private:
+    // A text appended, whose lines follow those before it.
+    struct CPart
+    {
+        std::unique_ptr<CRecordText> text;
+        size_t first; // the index of its first line in this text
+    };
+
     std::string_view Slice(uint32_t from, uint32_t to) const
     {
         return std::string_view(m_text.data() + from, to - from);
     }
+    // A slice of the text the line's pieces lie in.
+    std::string_view Slice(const CLine& line, uint32_t from, uint32_t to) const
+    {
+        const CPart* part = m_parts.empty() ? nullptr : PartOf(line);
+        const char* text = part != nullptr ? part->text->m_text.data() : m_text.data();
+        return std::string_view(text + from, to - from);
+    }
+    bool IsOwnLine(const CLine& line) const
+    {
+        const CGrown<CLine>& own = BuildingLines();
+        return &line >= own.begin() && &line < own.end();
+    }
+    const CLine& PartLine(size_t index) const;
+    // The appended text the line is one of, or null (a line of this text's own, or a line made
+    // from its offsets, as the header).
+    const CPart* PartOf(const CLine& line) const;
     void WriteHeadComments(CMapScriptWriter& writer) const;
     void WriteAsRead(CMapScriptWriter& writer, const CLine& line) const;
     void WriteLines(CMapScriptWriter& writer, const CParts& parts, int from, int to) const;
@@ -249,4 +281,6 @@ private:
     uint32_t m_iHeaderComment = 0;
     uint32_t m_iHeaderEnd = 0;
     CGrown<CLine> m_Lines;
+    std::vector<CPart> m_parts; // lines appended after m_Lines, in order
+    size_t m_partLines = 0;
 };

@@ -361,7 +361,7 @@ void CWorldModel::TakeContinuedLines(CMapScriptPiece& piece, CMapScriptReading& 
     // The lines go on with the section the previous piece ended in, as if read there.
     CRecordText& text = *reading.text;
     int shift = text.GetLineCount();
-    text.AppendPart(*piece.m_Continued);
+    text.AppendPart(std::move(piece.m_Continued));
     for (size_t i = 0; i < piece.m_ContinuedLines; ++i) {
         const CMapScriptPiece::CKeyLine& line = piece.m_Lines[i];
         switch (reading.openKind) {
@@ -483,7 +483,7 @@ class CTeleportLines : public CRecordText::CParts
 {
 public:
     CTeleportLines(const CRecordText& text, const CTeleportPlaces& places, const std::vector<const CTeleport*>* added)
-        : m_firstLine(text.GetLineCount() > 0 ? &text.GetLine(0) : nullptr), m_places(places), m_added(added)
+        : m_text(text), m_places(places), m_added(added)
     {
     }
 
@@ -514,9 +514,9 @@ public:
     }
 
 private:
-    size_t Index(const CRecordText::CLine& line) const { return static_cast<size_t>(&line - m_firstLine); }
+    size_t Index(const CRecordText::CLine& line) const { return static_cast<size_t>(m_text.GetLineIndex(line)); }
 
-    const CRecordText::CLine* m_firstLine; // the header is none of them
+    const CRecordText& m_text; // the header is none of its lines
     const CTeleportPlaces& m_places;
     const std::vector<const CTeleport*>* m_added;
 };
