@@ -7,45 +7,15 @@
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/cworldmodel.h"
-
-#include <unistd.h>
+#include "scriptfolder.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 namespace {
-
-// A folder for the three files, removed at exit; in memory where the system offers it, since
-// every save flushes its file to disk.
-struct CWorkFolder
-{
-    CWorkFolder()
-    {
-        std::string pattern =
-            access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-mapscript-XXXXXX" : "/tmp/fuzz-mapscript-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-    }
-    ~CWorkFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every line the reader meets, with its comment, counted; and the text after "[EOF]".
 struct CLines
@@ -106,7 +76,7 @@ void Check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CSilentLog s_log;
-    static CWorkFolder s_folder;
+    static CScriptFolder s_folder("fuzz-mapscript");
     g_pLog = &s_log;
     const std::string input = s_folder.path + "/in.scp";
     const std::string first = s_folder.path + "/s1.scp";
@@ -118,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Check(g_World.LoadMapScript(input.c_str()) && g_World.SaveMapScript(first.c_str()));
     Check(g_World.LoadMapScript(first.c_str()) && g_World.SaveMapScript(second.c_str()));
-    Check(ReadFile(second) == ReadFile(first));
+    Check(ReadScriptFile(second) == ReadScriptFile(first));
 
     CLines read = ReadLines(input);
     CLines saved = ReadLines(first);

@@ -12,6 +12,7 @@
 #include <exception>
 #include <cstring>
 #include <latch>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -123,10 +124,8 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
         std::vector<int> lineCounts(n, 0);
         std::latch counted(count);
         // Each piece counts its lines, so that every piece knows the number of its first line.
+        auto countLines = [&](size_t k) { lineCounts[k] = int(std::count(data + cuts[k], data + cuts[k + 1], '\n')); };
         auto readPiece = [&](size_t k) {
-            const char* start = data + cuts[k];
-            lineCounts[k] = int(std::count(start, data + cuts[k + 1], '\n'));
-            counted.arrive_and_wait();
             int firstLine = 1;
             for (size_t i = 0; i < k; ++i)
                 firstLine += lineCounts[i];
@@ -142,14 +141,31 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
             read[k].notify_all();
         };
         std::vector<std::jthread> threads;
-        threads.reserve(size_t(count) - 1);
-        for (size_t k = 1; k < size_t(count); ++k)
-            threads.emplace_back(readPiece, k);
+        threads.reserve(n - 1);
+        size_t started = 1;
+        try {
+            for (; started < n; ++started)
+                threads.emplace_back([&, k = started] {
+                    countLines(k);
+                    counted.arrive_and_wait();
+                    readPiece(k);
+                });
+        } catch (const std::system_error&) {
+            // No thread to be had: this thread reads those pieces itself, each in its turn.
+        }
+        for (size_t k = started; k < n; ++k) {
+            countLines(k);
+            counted.count_down();
+        }
+        countLines(0);
+        counted.arrive_and_wait();
         readPiece(0);
         // The pieces after the first read from inside a section; a first piece without one (all
         // text before the first section) leaves them nothing to go on with.
         if (errors[0] == nullptr && (pieces[0].m_bEnded || !pieces[0].m_Sections.empty())) {
-            for (size_t k = 0; k < size_t(count); ++k) {
+            for (size_t k = 0; k < n; ++k) {
+                if (k >= started)
+                    readPiece(k);
                 read[k].wait(0, std::memory_order_acquire);
                 if (errors[k] != nullptr)
                     std::rethrow_exception(errors[k]);

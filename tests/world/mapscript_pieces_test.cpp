@@ -3,10 +3,16 @@
 // same progress, line numbers and saved bytes, wherever the script is cut.
 #include "world/worldfixture.h"
 
+#include "support/unprivileged.h"
+
 #include "world/clocationlabel.h"
 #include "world/cmapscriptpiece.h"
 
+#include <sys/resource.h>
+
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,4 +249,32 @@ TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPendin
         EXPECT_EQ(pieces.model, whole.model) << script;
         EXPECT_EQ(pieces.saved, whole.saved) << script;
     }
+}
+
+TEST_F(MapScriptPieces, WithNoThreadToBeHadThePiecesAreReadOneAfterAnotherUnprivileged)
+{
+    TM_SKIP_UNLESS_UNPRIVILEGED();
+    std::string path = m_dir.WriteFile("messy.scp", MessyScript());
+    CMapScriptPiece::SetCutting(1, 1, 0);
+    CLoadResult whole = Load(path);
+    CMapScriptPiece::SetCutting(8, 1, 64);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
+    bool threadRefused = false;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error&) {
+        threadRefused = true;
+    }
+    size_t pieces = PieceCount(path);
+    CLoadResult cut = Load(path);
+    setrlimit(RLIMIT_NPROC, &saved);
+    ASSERT_TRUE(threadRefused) << "the limit should refuse a new thread";
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(cut.log, whole.log);
+    EXPECT_EQ(cut.model, whole.model);
+    EXPECT_EQ(cut.saved, whole.saved);
 }
