@@ -11,7 +11,6 @@
 #include <atomic>
 #include <exception>
 #include <cstring>
-#include <latch>
 #include <system_error>
 #include <thread>
 
@@ -122,9 +121,9 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
         std::vector<std::exception_ptr> errors(n);
         std::vector<std::atomic<int>> read(n);
         std::vector<int> lineCounts(n, 0);
-        std::latch counted(count);
-        // Each piece counts its lines, so that every piece knows the number of its first line.
-        auto countLines = [&](size_t k) { lineCounts[k] = int(std::count(data + cuts[k], data + cuts[k + 1], '\n')); };
+        // Every piece knows the number of its first line.
+        for (size_t k = 0; k < n; ++k)
+            lineCounts[k] = int(std::count(data + cuts[k], data + cuts[k + 1], '\n'));
         auto readPiece = [&](size_t k) {
             int firstLine = 1;
             for (size_t i = 0; i < k; ++i)
@@ -140,32 +139,41 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
             read[k].store(1, std::memory_order_release);
             read[k].notify_all();
         };
+        // A piece is read by the first thread to claim it: the helpers take them in order, and
+        // this thread takes one it needs next that no helper has begun (on a busy machine, or
+        // with no thread to be had, it reads them all itself).
+        std::vector<std::atomic<bool>> claimed(n);
+        auto readIfUnclaimed = [&](size_t k) {
+            if (!claimed[k].exchange(true, std::memory_order_acq_rel))
+                readPiece(k);
+        };
         std::vector<std::jthread> threads;
         threads.reserve(n - 1);
-        size_t started = 1;
         try {
-            for (; started < n; ++started)
-                threads.emplace_back([&, k = started] {
-                    countLines(k);
-                    counted.arrive_and_wait();
-                    readPiece(k);
+            for (size_t i = 1; i < n; ++i)
+                threads.emplace_back([&] {
+                    for (size_t k = 1; k < n; ++k)
+                        readIfUnclaimed(k);
                 });
         } catch (const std::system_error&) {
-            // No thread to be had: this thread reads those pieces itself, each in its turn.
+            // Fewer helpers, or none.
         }
-        for (size_t k = started; k < n; ++k) {
-            countLines(k);
-            counted.count_down();
-        }
-        countLines(0);
-        counted.arrive_and_wait();
-        readPiece(0);
+        // However this ends, the helpers begin no more pieces (those after "[EOF]" are not taken).
+        struct CStopClaims
+        {
+            std::vector<std::atomic<bool>>& claimed;
+            ~CStopClaims()
+            {
+                for (std::atomic<bool>& claim : claimed)
+                    claim.store(true, std::memory_order_relaxed);
+            }
+        } stop{claimed};
+        readIfUnclaimed(0);
         // The pieces after the first read from inside a section; a first piece without one (all
         // text before the first section) leaves them nothing to go on with.
         if (errors[0] == nullptr && (pieces[0].m_bEnded || !pieces[0].m_Sections.empty())) {
             for (size_t k = 0; k < n; ++k) {
-                if (k >= started)
-                    readPiece(k);
+                readIfUnclaimed(k);
                 read[k].wait(0, std::memory_order_acquire);
                 if (errors[k] != nullptr)
                     std::rethrow_exception(errors[k]);

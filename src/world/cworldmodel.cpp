@@ -262,17 +262,17 @@ bool CWorldModel::LoadMapScript(const char* path)
     CMapScriptReading reading;
     CGString preamble;
     bool first = true;
-    bool ended = false;
     CMapScriptPiece::ReadScript(script, [&](CMapScriptPiece& piece) {
         if (first)
             preamble = std::move(piece.m_sPreamble);
         first = false;
         TakePiece(piece, reading);
         m_RecordStores.push_back(std::move(piece.m_pStore));
-        // Only the piece at the end has comments left over at its end, or the end header.
-        m_sEndComments = std::move(piece.m_sEndComments);
-        ended = piece.m_bEnded;
-        if (ended) {
+        // Only the piece at the end of the text has comments left over at its end (pieces cut
+        // at the end of the file after it hold nothing), or the end header.
+        if (!piece.m_sEndComments.IsEmpty())
+            m_sEndComments = std::move(piece.m_sEndComments);
+        if (piece.m_bEnded) {
             m_sEndHeader = std::move(piece.m_sEndHeader);
             m_sEndComment = std::move(piece.m_sEndComment);
             m_sAfterEnd = std::move(piece.m_sAfterEnd);

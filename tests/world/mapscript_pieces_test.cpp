@@ -238,6 +238,8 @@ TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPendin
         "// only comments\n// and more\n[AREA A]\nRECT=0,0,5,5\n",
         "[AREA A]\nRECT=0,0,5,5 // c\nP=1,1\0junk\n[AREA B]\nRECT=0,0,6,6\n"s, // the NUL is part of it
         "text before\nmore text before\neven more\n[AREA A]\nRECT=0,0,5,5\n",
+        // No cut at all: the pieces after the first are empty, the comments at the end stay.
+        "[AREA A] // a\nRECT=0,0,5,5 // b\n// the end\n",
     };
     for (const std::string& script : scripts) {
         std::string path = m_dir.WriteFile("cut.scp", script);
