@@ -577,7 +577,6 @@ struct CSaveArrays
 {
     std::vector<CTeleportPlaces> teleportLines;
     std::vector<const CTeleport*> addedTeleports;
-    std::vector<const CRegionLabel*> regions;
     std::vector<CPlaced> placed;
     std::vector<const CRegionLabel*> madeRegions;
     std::vector<size_t> order;
@@ -640,12 +639,17 @@ bool CWorldModel::SaveMapScript(const char* path) const
         std::vector<std::pair<int, const CTeleport*>> changed; // section, teleporter
     };
     std::vector<CSectorPart> sectorParts(partsOf(teleportLineCount));
-    // Meanwhile the regions in list order (a list is walked on one thread).
-    std::vector<const CRegionLabel*>& regions = s_arrays.regions;
+    // Meanwhile the regions with their texts in list order (a list is walked on one thread), the
+    // first of every section read.
+    std::vector<CPlaced>& placed = s_arrays.placed;
     auto listRegions = [&]() {
-        regions.clear();
-        for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext())
-            regions.push_back(region);
+        placed.clear();
+        placed.reserve(static_cast<size_t>(m_RegionList.GetCount()) + static_cast<size_t>(m_LocationList.GetCount()) +
+                       static_cast<size_t>(m_ListSections.GetCount()) + static_cast<size_t>(m_OtherSections.GetCount()));
+        for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
+            const CRegionText* text = region->GetReadText().get();
+            placed.push_back({text ? text->GetText().GetSerial() : 0, region, text, nullptr, nullptr, -1});
+        }
     };
     composer.ForEach(sectorParts.size(), [&](size_t index) {
         CSectorPart& part = sectorParts[index];
@@ -679,18 +683,6 @@ bool CWorldModel::SaveMapScript(const char* path) const
     });
 
     // Every section read, in the order read.
-    std::vector<CPlaced>& placed = s_arrays.placed;
-    placed.clear();
-    placed.reserve(regions.size() + static_cast<size_t>(m_LocationList.GetCount()) +
-                   static_cast<size_t>(m_ListSections.GetCount()) + static_cast<size_t>(m_OtherSections.GetCount()));
-    placed.resize(regions.size());
-    const size_t regionParts = partsOf(regions.size() * 8);
-    composer.ForEach(regionParts, [&](size_t part) {
-        for (size_t i = regions.size() * part / regionParts; i < regions.size() * (part + 1) / regionParts; ++i) {
-            const CRegionText* text = regions[i]->GetReadText().get();
-            placed[i] = {text ? text->GetText().GetSerial() : 0, regions[i], text, nullptr, nullptr, -1};
-        }
-    });
     std::vector<const CRegionLabel*>& madeRegions = s_arrays.madeRegions;
     madeRegions.clear();
     std::unordered_set<const CRegionText*> adoptedTexts;
