@@ -263,8 +263,9 @@ int FillMapCells(const CGRect& cells, uint16_t* image, uint32_t capacity, int or
 }
 
 CMapBandFill::CMapBandFill(const CClientSource& source, const CMapSettings& settings)
-    : m_Source(source), m_Read(source), m_Radar(source.GetFile(VERFILE_RADARCOL)), m_wMode(GetDrawMode(settings)),
-      m_bDraws(settings.ShowMap || settings.ShowStatics), m_bMarkStatics(settings.ShowStaticBlocks)
+    : m_Source(source), m_Read(source), m_Radar(source.GetFile(VERFILE_RADARCOL)),
+      m_wMode(GetDrawMode(settings)), m_bDraws(settings.ShowMap || settings.ShowStatics),
+      m_bMarkStatics(settings.ShowStaticBlocks)
 {
 }
 
@@ -272,6 +273,11 @@ void CMapBandFill::Fill(int firstColumn, int columns, int firstRow, int rows, ui
 {
     int rowsOn = std::max(firstRow, 0);
     int rowsOnEnd = std::min(firstRow + rows, BLOCK_ROWS);
+    int columnsOn = std::max(firstColumn, 0);
+    int columnsOnEnd = std::min(firstColumn + columns, BLOCK_COLS);
+    if (m_bDraws && !(m_wMode & DRAW_STATICS) && rowsOn < rowsOnEnd && columnsOn < columnsOnEnd &&
+        !(columnsOn >= m_iCodeColumn && columnsOnEnd <= m_iCodeColumnEnd && rowsOn >= m_iCodeRow))
+        ReadIndexCodes(columnsOn, columnsOnEnd, rowsOn);
     for (int column = 0; column < columns; ++column) {
         uint16_t* top = image + column * BLOCK_SIZE;
         int bx = firstColumn + column;
@@ -281,10 +287,49 @@ void CMapBandFill::Fill(int firstColumn, int columns, int firstRow, int rows, ui
         }
         // Rows off the world, above and below it.
         ClearBlock(CBlockPlace{top, rowPixels, BLOCK_SIZE, (rowsOn - firstRow) * BLOCK_SIZE});
-        ClearBlock(CBlockPlace{top + size_t(rowsOnEnd - firstRow) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE,
-                               (firstRow + rows - rowsOnEnd) * BLOCK_SIZE});
-        FillColumn(bx, rowsOn, rowsOnEnd, top + size_t(rowsOn - firstRow) * BLOCK_SIZE * rowPixels, rowPixels);
+        ClearBlock(CBlockPlace{top + size_t(rowsOnEnd - firstRow) * BLOCK_SIZE * rowPixels, rowPixels,
+                               BLOCK_SIZE, (firstRow + rows - rowsOnEnd) * BLOCK_SIZE});
+        FillColumn(bx, rowsOn, rowsOnEnd, top + size_t(rowsOn - firstRow) * BLOCK_SIZE * rowPixels,
+                   rowPixels);
     }
+}
+
+void CMapBandFill::ReadIndexCodes(int firstColumn, int columnsEnd, int firstRow)
+{
+    const int rows = BLOCK_ROWS - firstRow;
+    m_IndexCodes.assign(size_t(columnsEnd - firstColumn) * size_t(rows), CODE_ASK);
+    m_iCodeColumn = firstColumn;
+    m_iCodeColumnEnd = columnsEnd;
+    m_iCodeRow = firstRow;
+    const CGFile& index = m_Source.GetFile(VERFILE_STAIDX);
+    for (int bx = firstColumn; bx < columnsEnd; ++bx) {
+        int first = bx * BLOCK_ROWS + firstRow;
+        int length = rows * CUOIndexRec::SIZE;
+        // A column outside the mapped files, or one whose entries cannot be read now, is asked for
+        // block by block.
+        if (!m_Read.IsMappedRun(first, rows))
+            continue;
+        m_RunIndex.resize(size_t(length));
+        if (index.ReadThroughHandle(int64_t(first) * CUOIndexRec::SIZE, m_RunIndex.data(), length) != length)
+            continue;
+        uint8_t* codes = m_IndexCodes.data() + size_t(bx - firstColumn) * size_t(rows);
+        for (int k = 0; k < rows; ++k) {
+            const uint8_t* entry = m_RunIndex.data() + size_t(k) * CUOIndexRec::SIZE;
+            // A patched block needs more than its entry: it is read when drawn.
+            if (m_Read.IsPatched(first + k))
+                continue;
+            codes[k] = !m_Read.ReadStatics(first + k, entry) ? CODE_FAILS
+                       : m_Read.GetStaticCount() > 0         ? CODE_STATICS
+                                                             : CODE_READABLE;
+        }
+    }
+}
+
+bool CMapBandFill::ReadIndexEntry(int n, uint8_t* entry) const
+{
+    return m_Source.GetFile(VERFILE_STAIDX)
+               .ReadThroughHandle(int64_t(n) * CUOIndexRec::SIZE, entry, CUOIndexRec::SIZE) ==
+           CUOIndexRec::SIZE;
 }
 
 void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLeft, int rowPixels)
@@ -293,33 +338,56 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
     int count = rowsEnd - firstRow;
     // A run inside the mapped files: its index entries and its terrain each in one read through the
     // handle, each block's statics then found in the mapped statics0.mul, and of a patched block only
-    // what the patch replaces read apart. Any other run block by block, as a load reads them; so also
-    // a run whose index the file no longer holds.
+    // what the patch replaces read apart; in a mode without statics the index entries were read for
+    // the whole column before, and only what the drawing needs of them kept. Any other run block by
+    // block, as a load reads them; so also a run whose index the file no longer holds.
     bool mapped = m_Read.IsMappedRun(first, count);
-    if (mapped) {
+    const uint8_t* codes = nullptr;
+    if (mapped && !(m_wMode & DRAW_STATICS) && bx >= m_iCodeColumn && bx < m_iCodeColumnEnd &&
+        firstRow >= m_iCodeRow)
+        codes = m_IndexCodes.data() + size_t(bx - m_iCodeColumn) * size_t(BLOCK_ROWS - m_iCodeRow) +
+                size_t(firstRow - m_iCodeRow);
+    if (mapped && codes == nullptr) {
         int length = count * CUOIndexRec::SIZE;
         m_RunIndex.resize(size_t(length));
-        mapped = m_Source.GetFile(VERFILE_STAIDX).ReadThroughHandle(int64_t(first) * CUOIndexRec::SIZE,
-                                                                    m_RunIndex.data(), length) == length;
+        mapped =
+            m_Source.GetFile(VERFILE_STAIDX)
+                .ReadThroughHandle(int64_t(first) * CUOIndexRec::SIZE, m_RunIndex.data(), length) == length;
     }
     bool terrain = (m_wMode & DRAW_TERRAIN) != 0;
     int runBlocks = 0;
     if (mapped && terrain) {
         size_t length = size_t(count) * CVornMapBlock::TERRAIN_SIZE;
         m_Run.resize(length);
-        int got = m_Source.GetFile(VERFILE_MAP).ReadThroughHandle(int64_t(first) * CVornMapBlock::TERRAIN_SIZE,
-                                                                  m_Run.data(), int(length));
+        int got =
+            m_Source.GetFile(VERFILE_MAP)
+                .ReadThroughHandle(int64_t(first) * CVornMapBlock::TERRAIN_SIZE, m_Run.data(), int(length));
         runBlocks = std::max(got, 0) / CVornMapBlock::TERRAIN_SIZE;
     }
     for (int k = 0; k < count; ++k) {
         CBlockPlace place{topLeft + size_t(k) * BLOCK_SIZE * rowPixels, rowPixels, BLOCK_SIZE, BLOCK_SIZE};
         int n = first + k;
         bool read;
+        bool hasStatics = false;
         // Without terrain drawn the cells are not read.
         const uint8_t* cells = m_Read.GetTerrain();
-        if (mapped) {
-            const uint8_t* record = k < runBlocks ? m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE : nullptr;
-            const uint8_t* entry = m_RunIndex.data() + size_t(k) * CUOIndexRec::SIZE;
+        const uint8_t* record =
+            k < runBlocks ? m_Run.data() + size_t(k) * CVornMapBlock::TERRAIN_SIZE : nullptr;
+        uint8_t code = codes != nullptr ? codes[k] : CODE_ASK;
+        // The entry of a block whose code says nothing is read apart.
+        uint8_t apart[CUOIndexRec::SIZE];
+        const uint8_t* entry = codes == nullptr ? m_RunIndex.data() + size_t(k) * CUOIndexRec::SIZE : apart;
+        if (code == CODE_READABLE || code == CODE_STATICS) {
+            read = !terrain || record != nullptr;
+            hasStatics = code == CODE_STATICS;
+            if (terrain)
+                cells = record;
+        } else if (code == CODE_FAILS) {
+            read = false;
+        } else if (!mapped || (codes != nullptr && !ReadIndexEntry(n, apart))) {
+            read = m_Read.Read(n, terrain);
+            hasStatics = m_Read.GetStaticCount() > 0;
+        } else {
             if (!m_Read.IsPatched(n)) {
                 read = m_Read.ReadStatics(n, entry) && (!terrain || record != nullptr);
                 if (terrain)
@@ -327,17 +395,17 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
             } else {
                 read = m_Read.ReadPatched(n, terrain, record, entry);
             }
-        } else {
-            read = m_Read.Read(n, terrain);
+            hasStatics = m_Read.GetStaticCount() > 0;
         }
         if (!read) {
             ClearBlock(place);
             ++m_iFailed;
             continue;
         }
-        MakeCellValues(cells, m_Read.GetStaticsData(), m_Read.GetStaticCount(), m_wMode, m_Radar, place.topLeft,
-                       size_t(rowPixels));
-        if (m_bMarkStatics && m_Read.GetStaticCount() > 0)
+        // A block known by its code alone has its statics left unread: the mode draws none.
+        MakeCellValues(cells, m_Read.GetStaticsData(), code == CODE_ASK ? m_Read.GetStaticCount() : 0,
+                       m_wMode, m_Radar, place.topLeft, size_t(rowPixels));
+        if (m_bMarkStatics && hasStatics)
             MarkStaticBlock(place);
     }
 }

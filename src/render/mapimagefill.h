@@ -58,6 +58,21 @@ public:
     int GetFailedBlocks() const { return m_iFailed; }
 
 private:
+    // What the drawing of a block needs of its index entry in a mode that draws no statics.
+    enum : uint8_t
+    {
+        CODE_ASK,      // not known: read the entry when the block is drawn
+        CODE_READABLE, // the block can be read and has no statics
+        CODE_STATICS,  // the block can be read and has statics
+        CODE_FAILS,    // the block cannot be read
+    };
+
+    // Reads the index entries of block columns [firstColumn, columnsEnd) from block row firstRow
+    // down to the world's edge, a column in one read, and keeps their codes for the fills to come:
+    // a picture is filled from the top down, so they serve all its bands.
+    void ReadIndexCodes(int firstColumn, int columnsEnd, int firstRow);
+    // Reads block n's 12-byte index entry through the handle; false when the file no longer holds it.
+    bool ReadIndexEntry(int n, uint8_t* entry) const;
     // Fills the part of one block column that lies on the world: block rows [firstRow, rowsEnd).
     void FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLeft, int rowPixels);
 
@@ -69,5 +84,10 @@ private:
     bool m_bMarkStatics;        // ShowStaticBlocks
     std::vector<uint8_t> m_Run;      // the terrain records of one column's blocks
     std::vector<uint8_t> m_RunIndex; // their staidx0.mul entries
+    // The codes of ReadIndexCodes, column by column, and the part of the world they cover.
+    std::vector<uint8_t> m_IndexCodes;
+    int m_iCodeColumn = 0;
+    int m_iCodeColumnEnd = 0;
+    int m_iCodeRow = 0;
     int m_iFailed = 0;
 };

@@ -92,6 +92,12 @@ protected:
         fixture.SetIndexEntry(MulBlockNumber(PATCHED_BLOCK_X / 8 + 4, PATCHED_BLOCK_Y / 8), broken);
         fixture.AddStaticsPatch(MulBlockNumber(PATCHED_BLOCK_X / 8 + 4, PATCHED_BLOCK_Y / 8),
                                 {CMulStatic{0x7000, 2, 2, 5, 0}, CMulStatic{12, 3, 3, 5, 0}});
+        // Two index entries that say their statics lie in verdata.mul: past its end (a failed block)
+        // and at its start.
+        fixture.SetIndexEntry(MulBlockNumber(PATCHED_BLOCK_X / 8 - 3, PATCHED_BLOCK_Y / 8 - 1),
+                              CMulIndexEntry{0x7FFFFF00, 0x80000000u | 7, 0});
+        fixture.SetIndexEntry(MulBlockNumber(PATCHED_BLOCK_X / 8 - 2, PATCHED_BLOCK_Y / 8 - 1),
+                              CMulIndexEntry{0, 0x80000000u | 7, 0});
         // 70,000 bytes of statics, which the file holds: still no real block has that many.
         fixture.Statics(MulBlockNumber(OVERSIZED_BLOCK_X / 8, OVERSIZED_BLOCK_Y / 8))
             .assign(10000, CMulStatic{12, 3, 3, 0, 0});
@@ -387,6 +393,7 @@ TEST_F(FillMapImageTest, BandFillDrawsWhatTheViewFillDraws)
         {"tile numbers", [](CMapSettings& s) { s.ShowColor = false; }},
         {"terrain numbers", [](CMapSettings& s) { s.ShowColor = s.ShowStatics = false; }},
         {"clip 0 and the ring", [](CMapSettings& s) { s.ClipZ = 0, s.ShowStaticBlocks = true; }},
+        {"terrain and the ring", [](CMapSettings& s) { s.ShowStatics = false, s.ShowStaticBlocks = true; }},
         {"clip -11", [](CMapSettings& s) { s.ClipZ = -11; }},
         {"nothing", [](CMapSettings& s) { s.ShowMap = s.ShowStatics = false; }},
     };
@@ -397,7 +404,7 @@ TEST_F(FillMapImageTest, BandFillDrawsWhatTheViewFillDraws)
     };
     const CArea areas[] = {
         {0, 0, 64, 32, 1},            // the visibility cases and the broken block
-        {376, 184, 64, 32, 2},        // patches, the oversized block and a patched failed one
+        {376, 184, 64, 32, 3},        // patches, entries in verdata.mul, the oversized block: 3 fail
         {6128, 4064, 32, 48, 0},      // the world's corner: columns and rows off it
         {-16, -8, 32, 24, 0},         // and left of and above it
     };
@@ -408,21 +415,28 @@ TEST_F(FillMapImageTest, BandFillDrawsWhatTheViewFillDraws)
             PurgeMapBlocks(0);
             CFilledView view(area.x, area.y, area.width, area.height);
             ASSERT_EQ(view.cells, CGRect(0, 0, area.width, area.height));
-            // Filled in two bands, as a large picture is; the pixels start dirty.
-            std::vector<uint16_t> band(size_t(area.width) * area.height, 0x7777);
-            CMapBandFill fill(CClientSource::Program(), g_MapSettings);
-            int rows = area.height / 8;
-            fill.Fill(area.x >> 3, area.width / 8, area.y >> 3, rows / 2, band.data(), area.width);
-            fill.Fill(area.x >> 3, area.width / 8, (area.y >> 3) + rows / 2, rows - rows / 2,
-                      band.data() + size_t(rows / 2) * 8 * area.width, area.width);
-            int differ = 0;
-            for (int y = 0; y < area.height; ++y)
-                for (int x = 0; x < area.width; ++x)
-                    differ += band[size_t(y) * area.width + x] != view.At(area.x + x, area.y + y);
-            EXPECT_EQ(differ, 0) << c.name << ", area at " << area.x << "," << area.y;
-            bool draws = g_MapSettings.ShowMap || g_MapSettings.ShowStatics;
-            EXPECT_EQ(fill.GetFailedBlocks(), draws ? area.failed : 0) << c.name << ", area at " << area.x << ","
-                                                                       << area.y;
+            // Filled in two bands, as a large picture is, from the top and from the bottom; the
+            // pixels start dirty.
+            for (bool upwards : {false, true}) {
+                std::vector<uint16_t> band(size_t(area.width) * area.height, 0x7777);
+                CMapBandFill fill(CClientSource::Program(), g_MapSettings);
+                int rows = area.height / 8;
+                for (int half : upwards ? std::vector<int>{1, 0} : std::vector<int>{0, 1}) {
+                    int first = half == 0 ? 0 : rows / 2;
+                    int count = half == 0 ? rows / 2 : rows - rows / 2;
+                    fill.Fill(area.x >> 3, area.width / 8, (area.y >> 3) + first, count,
+                              band.data() + size_t(first) * 8 * area.width, area.width);
+                }
+                int differ = 0;
+                for (int y = 0; y < area.height; ++y)
+                    for (int x = 0; x < area.width; ++x)
+                        differ += band[size_t(y) * area.width + x] != view.At(area.x + x, area.y + y);
+                EXPECT_EQ(differ, 0) << c.name << ", area at " << area.x << "," << area.y
+                                     << (upwards ? ", upwards" : "");
+                bool draws = g_MapSettings.ShowMap || g_MapSettings.ShowStatics;
+                EXPECT_EQ(fill.GetFailedBlocks(), draws ? area.failed : 0)
+                    << c.name << ", area at " << area.x << "," << area.y;
+            }
         }
     }
     // The cases above see the patches and the limit at work.
