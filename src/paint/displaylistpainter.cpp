@@ -654,8 +654,24 @@ void CRasterPainter::PaintBand(const CBandWork& work, int band) const
     const CBandIndex& index = work.index;
     const CDisplayItem* items = work.list.GetItems().data();
     const CMarkStamps& stamps = CMarkStamps::Get();
+    // The items a few entries ahead are asked for while one is drawn: they lie apart in a list the
+    // threads that made it have left in their own caches.
+    constexpr uint32_t ahead = 8;
     for (const CBandIndex::CChunk& chunk : index.chunks) {
-        for (uint32_t k = chunk.start[size_t(band)]; k < chunk.start[size_t(band) + 1]; ++k) {
+        const uint32_t end = chunk.start[size_t(band) + 1];
+        for (uint32_t k = chunk.start[size_t(band)]; k < end; ++k) {
+            if (k + ahead < end)
+                __builtin_prefetch(&items[chunk.entries[k + ahead].item]);
+            // A label's pixels once its item is at hand.
+            if (k + ahead / 2 < end) {
+                const uint32_t next = chunk.entries[k + ahead / 2].item;
+                const CLabelMask* mask =
+                    items[next].kind == DisplayItemKind::Text ? index.masks[next] : nullptr;
+                if (mask != nullptr) {
+                    __builtin_prefetch(mask->rowStart.data());
+                    __builtin_prefetch(mask->offsets.data());
+                }
+            }
             const CBandIndex::CEntry& entry = chunk.entries[k];
             const CDisplayItem& item = items[entry.item];
             const bool text = item.kind == DisplayItemKind::Text;
