@@ -40,6 +40,26 @@ std::pair<std::vector<std::string>, std::string> LoadAndSave(const std::string& 
 
 } // namespace
 
+// The save composes on threads that live on between runs, each with buffers of its own that grow
+// to the longest record it met: a first save of long records sizes them before the runs count
+// what each allocates.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static CScriptFolder s_folder("fuzz-pieces-start");
+    std::string script;
+    for (int i = 0; i < 256; ++i)
+        script += "[AREA " + std::string(600, char('a' + i % 26)) + "]\nRECT=0,0," + std::to_string(i + 1) +
+                  ",9\nDEFNAME=" + std::string(600, 'd') + "\nGROUP=" + std::string(600, 'g') + "\nTAG.X=" +
+                  std::string(600, 'x') + "\n";
+    const std::string input = s_folder.path + "/start.scp";
+    std::FILE* file = std::fopen(input.c_str(), "wb");
+    if (file == nullptr || std::fwrite(script.data(), 1, script.size(), file) != script.size() || std::fclose(file) != 0)
+        std::abort();
+    LoadAndSave(input, s_folder.path + "/saved.scp");
+    LoadAndSave(s_folder.path + "/saved.scp", s_folder.path + "/again.scp");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CScriptFolder s_folder("fuzz-pieces");

@@ -114,8 +114,11 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
     if (count > 1) {
         std::vector<int64_t> cuts(size_t(count) + 1, size);
         cuts[0] = 0;
+        // The first piece, which this thread reads before it makes the records, is half as long
+        // as the others, so that the records are begun sooner.
         for (size_t k = 1; k < size_t(count); ++k)
-            cuts[k] = std::max(cuts[k - 1], FindCut(data, size, size * int64_t(k) / count));
+            cuts[k] = std::max(cuts[k - 1],
+                               FindCut(data, size, std::max<int64_t>(1, size * (2 * int64_t(k) - 1) / (2 * count - 1))));
         const auto n = static_cast<size_t>(count);
         std::vector<CMapScriptPiece> pieces(n);
         std::vector<std::exception_ptr> errors(n);
