@@ -376,7 +376,6 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
         uint8_t code = codes != nullptr ? codes[k] : CODE_ASK;
         // The entry of a block whose code says nothing is read apart.
         uint8_t apart[CUOIndexRec::SIZE];
-        const uint8_t* entry = codes == nullptr ? m_RunIndex.data() + size_t(k) * CUOIndexRec::SIZE : apart;
         if (code == CODE_READABLE || code == CODE_STATICS) {
             read = !terrain || record != nullptr;
             hasStatics = code == CODE_STATICS;
@@ -388,6 +387,8 @@ void CMapBandFill::FillColumn(int bx, int firstRow, int rowsEnd, uint16_t* topLe
             read = m_Read.Read(n, terrain);
             hasStatics = m_Read.GetStaticCount() > 0;
         } else {
+            const uint8_t* entry =
+                codes != nullptr ? apart : m_RunIndex.data() + size_t(k) * CUOIndexRec::SIZE;
             if (!m_Read.IsPatched(n)) {
                 read = m_Read.ReadStatics(n, entry) && (!terrain || record != nullptr);
                 if (terrain)
