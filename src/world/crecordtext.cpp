@@ -10,6 +10,19 @@
 
 namespace {
 
+// The first word of a key line's text (white space in front skipped).
+std::string_view KeyOf(std::string_view text)
+{
+    size_t start = 0;
+    while (start < text.size() && CScript::IsSpace(static_cast<unsigned char>(text[start])))
+        ++start;
+    // A plain scan: find_first_of looks up each character in the set with a call of its own.
+    size_t end = start;
+    while (end < text.size() && text[end] != '=' && text[end] != ',' && text[end] != ' ' && text[end] != '\t')
+        ++end;
+    return text.substr(start, end - start);
+}
+
 bool SameKey(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -94,11 +107,18 @@ void CRecordText::EndReading()
 
 void CRecordText::AppendPart(std::unique_ptr<CRecordText> part)
 {
-    size_t count = static_cast<size_t>(part->GetLineCount());
-    if (count == 0)
-        return;
-    m_parts.push_back({std::move(part), m_Lines.size() + m_partLines});
-    m_partLines += count;
+    // The parts appended to the part follow it as parts of this text: each part's lines are then
+    // its own.
+    std::vector<CPart> further = std::move(part->m_parts);
+    part->m_parts.clear();
+    part->m_partLines = 0;
+    size_t count = part->m_Lines.size();
+    if (count > 0) {
+        m_parts.push_back({std::move(part), m_Lines.size() + m_partLines});
+        m_partLines += count;
+    }
+    for (CPart& next : further)
+        AppendPart(std::move(next.text));
 }
 
 const CRecordText::CLine& CRecordText::PartLine(size_t index) const
@@ -117,14 +137,6 @@ const CRecordText::CPart* CRecordText::PartOf(const CLine& line) const
             return &part;
     }
     return nullptr;
-}
-
-int CRecordText::GetLineIndex(const CLine& line) const
-{
-    const CPart* part = m_parts.empty() ? nullptr : PartOf(line);
-    if (part == nullptr)
-        return static_cast<int>(&line - BuildingLines().begin());
-    return static_cast<int>(part->first) + part->text->GetLineIndex(line);
 }
 
 CRecordText::CGrown<char>& CRecordText::Building()
@@ -198,24 +210,15 @@ void CRecordText::AddLine(CScript& script, int part)
 
 std::string_view CRecordText::GetKey(const CLine& line) const
 {
-    std::string_view text = GetText(line);
-    size_t start = 0;
-    while (start < text.size() && CScript::IsSpace(static_cast<unsigned char>(text[start])))
-        ++start;
-    // A plain scan: find_first_of looks up each character in the set with a call of its own.
-    size_t end = start;
-    while (end < text.size() && text[end] != '=' && text[end] != ',' && text[end] != ' ' && text[end] != '\t')
-        ++end;
-    return text.substr(start, end - start);
+    return KeyOf(GetText(line));
 }
 
 bool CRecordText::HasPart(int part) const
 {
-    for (int i = 0; i < GetLineCount(); ++i) {
-        if (GetLine(i).part == part)
-            return true;
-    }
-    return false;
+    bool has = false;
+    ForEachLine(0, static_cast<size_t>(GetLineCount()),
+                [&](const CRun&, const CLine& line, size_t) { has = has || line.part == part; });
+    return has;
 }
 
 void CRecordText::GetPlaceInPart(const CLine& line, bool keyed, int& index, bool& last) const
@@ -224,21 +227,20 @@ void CRecordText::GetPlaceInPart(const CLine& line, bool keyed, int& index, bool
     last = true;
     if (line.part == PART_OWN)
         return;
+    std::string_view key = keyed ? GetKey(line) : std::string_view();
     bool after = false;
-    for (int i = 0; i < GetLineCount(); ++i) {
-        const CLine& other = GetLine(i);
+    ForEachLine(0, static_cast<size_t>(GetLineCount()), [&](const CRun& run, const CLine& other, size_t) {
         if (&other == &line) {
             after = true;
-            continue;
-        }
-        if (other.part != line.part || (keyed && !SameKey(GetKey(other), GetKey(line))))
-            continue;
-        if (after) {
-            last = false;
             return;
         }
-        ++index;
-    }
+        if (!last || other.part != line.part || (keyed && !SameKey(KeyOf(run.Slice(other.text, other.comment)), key)))
+            return;
+        if (after)
+            last = false;
+        else
+            ++index;
+    });
 }
 
 void CRecordText::WriteHeadComments(CMapScriptWriter& writer) const
@@ -256,34 +258,37 @@ void CRecordText::WriteAsRead(CMapScriptWriter& writer) const
 {
     WriteHeadComments(writer);
     writer.WriteLineAsRead(GetHeader(), Slice(m_iHeaderComment, m_iHeaderEnd));
-    for (int i = 0; i < GetLineCount(); ++i) {
-        const CLine& line = GetLine(i);
-        writer.WriteComments(GetComments(line));
-        WriteAsRead(writer, line);
-    }
+    ForEachLine(0, static_cast<size_t>(GetLineCount()), [&](const CRun& run, const CLine& line, size_t) {
+        writer.WriteComments(run.Slice(line.start, line.text));
+        writer.WriteLineAsRead(run.Slice(line.text, line.comment), run.Slice(line.comment, line.end));
+    });
 }
 
 void CRecordText::WriteLines(CMapScriptWriter& writer, const CParts& parts, int from, int to) const
 {
-    int trigger = m_iTrigger >= 0 ? m_iTrigger : GetLineCount();
-    for (int i = from; i <= to; ++i) {
-        // New parts at the end of a piece go with the piece that begins there, if any.
-        if (i == trigger && (i < to || to == GetLineCount()))
+    int count = GetLineCount();
+    int trigger = m_iTrigger >= 0 ? m_iTrigger : count;
+    // New parts at the end of a piece go with the piece that begins there, if any.
+    auto writeNewParts = [&](int at) {
+        if (at == trigger && (at < to || to == count))
             parts.WriteNewParts(*this, writer);
-        if (i == to)
-            break;
-        const CLine& line = GetLine(i);
-        writer.WriteComments(GetComments(line));
-        if (line.part == PART_KEPT || i >= trigger || parts.IsAsRead(*this, line)) {
-            WriteAsRead(writer, line);
-            continue;
+    };
+    ForEachLine(static_cast<size_t>(from), static_cast<size_t>(to), [&](const CRun& run, const CLine& line, size_t at) {
+        int i = static_cast<int>(at);
+        writeNewParts(i);
+        writer.WriteComments(run.Slice(line.start, line.text));
+        std::string_view comment = run.Slice(line.comment, line.end);
+        if (line.part == PART_KEPT || i >= trigger || parts.IsAsRead(*this, line, i)) {
+            writer.WriteLineAsRead(run.Slice(line.text, line.comment), comment);
+            return;
         }
         // The line's comment stays, on the line written in its place or on its own.
         int index;
         bool last;
         GetPlaceInPart(line, parts.IsKeyed(line.part), index, last);
-        writer.AttachComment(GetComment(line));
-        parts.WritePart(*this, line, index, last, writer);
+        writer.AttachComment(comment);
+        parts.WritePart(*this, line, i, index, last, writer);
         writer.FlushComment();
-    }
+    });
+    writeNewParts(to);
 }

@@ -48,12 +48,14 @@ public:
     public:
         virtual ~CParts() = default;
         // Whether the part of the line (an extra key: that key) still holds what was read.
-        virtual bool IsAsRead(const CRecordText& text, const CLine& line) const = 0;
+        // `index` is the line's index in the text (-1 for the header).
+        virtual bool IsAsRead(const CRecordText& text, const CLine& line, int index) const = 0;
         // Writes the part of the line as it is now in place of its lines: the line is the
         // `index`th of its part (of its key, for a keyed part), `last` when no line of the part
-        // follows. A part of one value is written in place of its first line, a list (the
-        // rectangles) element by element, the elements beyond the lines read after the last.
-        virtual void WritePart(const CRecordText& text, const CLine& line, int index, bool last,
+        // follows; `at` is the line's index in the text. A part of one value is written in place
+        // of its first line, a list (the rectangles) element by element, the elements beyond the
+        // lines read after the last.
+        virtual void WritePart(const CRecordText& text, const CLine& line, int at, int index, bool last,
                                CMapScriptWriter& writer) const = 0;
         // Writes the parts that have no line in the text and no longer hold what was read (a key
         // set since), where the record's keys end.
@@ -99,8 +101,6 @@ public:
         auto at = static_cast<size_t>(index);
         return at < m_Lines.size() || m_parts.empty() ? BuildingLines()[at] : PartLine(at);
     }
-    // The index of a line of the text.
-    int GetLineIndex(const CLine& line) const;
     std::string_view GetText(const CLine& line) const { return Slice(line, line.text, line.comment); }
     std::string_view GetComment(const CLine& line) const { return Slice(line, line.comment, line.end); }
     std::string_view GetComments(const CLine& line) const { return Slice(line, line.start, line.text); }
@@ -128,7 +128,7 @@ public:
         if (from == 0) {
             WriteHeadComments(writer);
             CLine header{m_iHeader, m_iHeader, m_iHeaderComment, m_iHeaderEnd, PART_HEADER, m_iHeaderLine};
-            if (parts.IsAsRead(*this, header))
+            if (parts.IsAsRead(*this, header, -1))
                 WriteAsRead(writer, header);
             else
                 writeHeader(writer, GetComment(header));
@@ -237,6 +237,45 @@ private:
         std::unique_ptr<CRecordText> text;
         size_t first; // the index of its first line in this text
     };
+    // Lines that lie one after another in one text (the record's own, or an appended part's), with
+    // the text their pieces lie in: a walk over the runs finds no line by a search.
+    struct CRun
+    {
+        const CLine* lines;
+        size_t count;
+        size_t first; // the index of its first line in this text
+        const char* text;
+        std::string_view Slice(uint32_t from, uint32_t to) const { return std::string_view(text + from, to - from); }
+    };
+    // Calls `visit(run, line, index)` for lines `from` to `to` - 1 in order.
+    template <class Visit> void ForEachLine(size_t from, size_t to, Visit&& visit) const
+    {
+        const CGrown<CLine>& own = BuildingLines();
+        size_t part = 0;
+        CRun run{own.data(), own.size(), 0, m_text.data()};
+        if (from >= run.count && !m_parts.empty()) {
+            // The last part starting at or before `from`.
+            part = static_cast<size_t>(std::upper_bound(m_parts.begin(), m_parts.end(), from,
+                                                        [](size_t at, const CPart& p) { return at < p.first; }) -
+                                       m_parts.begin()) - 1;
+            run = RunOf(m_parts[part]);
+            ++part;
+        }
+        for (size_t i = from; i < to;) {
+            if (i >= run.first + run.count) {
+                run = RunOf(m_parts[part++]);
+                continue;
+            }
+            size_t end = std::min(to, run.first + run.count);
+            for (; i < end; ++i)
+                visit(run, run.lines[i - run.first], i);
+        }
+    }
+    static CRun RunOf(const CPart& part)
+    {
+        const CGrown<CLine>& lines = part.text->m_Lines;
+        return CRun{lines.data(), lines.size(), part.first, part.text->m_text.data()};
+    }
 
     std::string_view Slice(uint32_t from, uint32_t to) const
     {

@@ -13,7 +13,7 @@ public:
     {
     }
 
-    bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line) const override
+    bool IsAsRead(const CRecordText& text, const CRecordText::CLine& line, int) const override
     {
         if (line.part != RP_EXTRA)
             return Holds(line.part);
@@ -26,7 +26,7 @@ public:
         return held == m_read.FindExtra(key, then) && (!held || now.View() == then);
     }
 
-    void WritePart(const CRecordText& text, const CRecordText::CLine& line, int index, bool last,
+    void WritePart(const CRecordText& text, const CRecordText::CLine& line, int, int index, bool last,
                    CMapScriptWriter& writer) const override
     {
         if (line.part == RP_RECT) {

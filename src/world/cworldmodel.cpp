@@ -482,21 +482,21 @@ private:
 class CTeleportLines : public CRecordText::CParts
 {
 public:
-    CTeleportLines(const CRecordText& text, const CTeleportPlaces& places, const std::vector<const CTeleport*>* added)
-        : m_text(text), m_places(places), m_added(added)
+    CTeleportLines(const CTeleportPlaces& places, const std::vector<const CTeleport*>* added)
+        : m_places(places), m_added(added)
     {
     }
 
-    bool IsAsRead(const CRecordText&, const CRecordText::CLine& line) const override
+    bool IsAsRead(const CRecordText&, const CRecordText::CLine& line, int index) const override
     {
-        return line.part == CRecordText::PART_HEADER || m_places.IsAsRead(Index(line));
+        return line.part == CRecordText::PART_HEADER || m_places.IsAsRead(static_cast<size_t>(index));
     }
 
-    void WritePart(const CRecordText&, const CRecordText::CLine& line, int, bool,
+    void WritePart(const CRecordText&, const CRecordText::CLine&, int at, int, bool,
                    CMapScriptWriter& writer) const override
     {
         // A teleporter deleted since leaves its comments.
-        if (const CTeleport* teleport = m_places.GetChanged(Index(line)))
+        if (const CTeleport* teleport = m_places.GetChanged(static_cast<size_t>(at)))
             Write(*teleport, writer);
     }
 
@@ -514,9 +514,6 @@ public:
     }
 
 private:
-    size_t Index(const CRecordText::CLine& line) const { return static_cast<size_t>(m_text.GetLineIndex(line)); }
-
-    const CRecordText& m_text; // the header is none of its lines
     const CTeleportPlaces& m_places;
     const std::vector<const CTeleport*>* m_added;
 };
@@ -790,7 +787,7 @@ bool CWorldModel::SaveMapScript(const char* path) const
         }
         case CPieceKind::TELEPORTS: {
             const CPlaced& entry = placed[piece.index];
-            CTeleportLines lines(entry.held->GetText(), teleportLines[static_cast<size_t>(entry.listSection)],
+            CTeleportLines lines(teleportLines[static_cast<size_t>(entry.listSection)],
                                  entry.listSection == lastTeleportSection ? &addedTeleports : nullptr);
             entry.held->GetText().WritePiece(writer, lines, [](CMapScriptWriter&, std::string_view) {},
                                              piece.from, piece.to);

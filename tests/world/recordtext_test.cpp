@@ -73,11 +73,11 @@ namespace {
 class CChangedParts : public CRecordText::CParts
 {
 public:
-    bool IsAsRead(const CRecordText&, const CRecordText::CLine& line) const override
+    bool IsAsRead(const CRecordText&, const CRecordText::CLine& line, int) const override
     {
         return line.part != 3;
     }
-    void WritePart(const CRecordText&, const CRecordText::CLine&, int index, bool,
+    void WritePart(const CRecordText&, const CRecordText::CLine&, int, int index, bool,
                    CMapScriptWriter& writer) const override
     {
         writer.WriteKeyInt("CHANGED", index);
@@ -119,5 +119,72 @@ TEST(RecordText, ARecordWrittenInPiecesIsWrittenAsAWhole)
         text.WritePiece(pieces, parts, noHeader, 0, cut);
         text.WritePiece(pieces, parts, noHeader, cut, text.GetLineCount());
         EXPECT_EQ(pieces.GetComposed(), whole.GetComposed()) << "cut before line " << cut;
+    }
+}
+
+TEST(RecordText, ARecordOfAppendedPartsIsWrittenAsTheSameRecordReadInOne)
+{
+    const char* source = "[R] // head\na=1 // one\n// note\nb=2\na=3\nc=4 // four\na=5\n// last\nd=6\na=7\n";
+    const int parts[] = {3, CRecordText::PART_KEPT, 3, CRecordText::PART_KEPT, 3, CRecordText::PART_KEPT, 3};
+    CTempDir dir;
+    CScript script;
+    ASSERT_TRUE(OpenKeepingComments(script, dir, source));
+    ASSERT_TRUE(script.SeekNextSection());
+    CRecordText read(script, 0);
+    for (int part : parts) {
+        ASSERT_TRUE(script.ReadKeyParse());
+        read.AddLine(script, part);
+    }
+    read.EndReading();
+
+    // The same lines as a text of two lines and parts of one, three and one line, the last
+    // appended to the one before it.
+    CScript again;
+    ASSERT_TRUE(OpenKeepingComments(again, dir, source));
+    ASSERT_TRUE(again.SeekNextSection());
+    CRecordText text(again, 0);
+    int line = 0;
+    auto addLines = [&](CRecordText& to, int count) {
+        for (int i = 0; i < count; ++i, ++line) {
+            ASSERT_TRUE(again.ReadKeyParse());
+            to.AddLine(again, parts[line]);
+        }
+        to.EndReading();
+    };
+    addLines(text, 2);
+    auto makePart = [&](int count) {
+        auto part = std::make_unique<CRecordText>(0);
+        addLines(*part, count);
+        return part;
+    };
+    text.AppendPart(makePart(1));
+    std::unique_ptr<CRecordText> third = makePart(3);
+    third->AppendPart(makePart(1));
+    text.AppendPart(std::move(third));
+    ASSERT_EQ(text.GetLineCount(), read.GetLineCount());
+    ASSERT_EQ(Lines(text), Lines(read));
+
+    CChangedParts changed;
+    auto noHeader = [](CMapScriptWriter&, std::string_view) {};
+    CMapScriptWriter expected;
+    read.Write(expected, changed, noHeader);
+    CMapScriptWriter whole;
+    text.Write(whole, changed, noHeader);
+    EXPECT_EQ(whole.GetComposed(), expected.GetComposed());
+    CMapScriptWriter asRead;
+    CMapScriptWriter expectedAsRead;
+    text.WriteAsRead(asRead);
+    read.WriteAsRead(expectedAsRead);
+    EXPECT_EQ(asRead.GetComposed(), expectedAsRead.GetComposed());
+    int count = text.GetLineCount();
+    // Three pieces of a line or more, the first with the header.
+    for (int first = 1; first < count; ++first) {
+        for (int second = first + 1; second < count; ++second) {
+            CMapScriptWriter pieces;
+            text.WritePiece(pieces, changed, noHeader, 0, first);
+            text.WritePiece(pieces, changed, noHeader, first, second);
+            text.WritePiece(pieces, changed, noHeader, second, count);
+            EXPECT_EQ(pieces.GetComposed(), expected.GetComposed()) << "cut before lines " << first << " and " << second;
+        }
     }
 }
