@@ -1,5 +1,6 @@
 #include "world/cmapscriptpiece.h"
 
+#include "foundation/atomicwait.h"
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/ckeywordtable.h"
@@ -177,7 +178,7 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
         if (errors[0] == nullptr && (pieces[0].m_bEnded || !pieces[0].m_Sections.empty())) {
             for (size_t k = 0; k < n; ++k) {
                 readIfUnclaimed(k);
-                read[k].wait(0, std::memory_order_acquire);
+                WaitWhileEqual(read[k], 0);
                 if (errors[k] != nullptr)
                     std::rethrow_exception(errors[k]);
                 take(pieces[k]);

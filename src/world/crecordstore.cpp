@@ -1,6 +1,11 @@
 #include "world/crecordstore.h"
 
+#ifdef _WIN32
+#define NOMINMAX // std::max, not the macro
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 // Under AddressSanitizer the leak checker is told to look into the blocks for pointers to the heap:
 // a record's text or name beyond its own bytes lives there, and the records of a script still
@@ -25,6 +30,28 @@ constexpr size_t MIN_BLOCK = size_t(1) << 20;
 
 thread_local CRecordStore* s_current = nullptr;
 
+// Mapped rather than taken from the heap: a block is given back whole, and its pages are made only
+// as they are filled. Null when there is no room.
+void* MapBlock(size_t size)
+{
+#ifdef _WIN32
+    return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+#else
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+#endif
+}
+
+void UnmapBlock(void* block, size_t size)
+{
+#ifdef _WIN32
+    (void)size;
+    ::VirtualFree(block, 0, MEM_RELEASE);
+#else
+    ::munmap(block, size);
+#endif
+}
+
 } // namespace
 
 CRecordStore::CRecordStore(size_t expected)
@@ -38,17 +65,15 @@ CRecordStore::~CRecordStore()
 #ifdef TM_CHECK_LEAKS
         __lsan_unregister_root_region(block.data, block.size);
 #endif
-        ::munmap(block.data, block.size);
+        UnmapBlock(block.data, block.size);
     }
 }
 
 void CRecordStore::AddBlock(size_t size)
 {
-    // Mapped rather than taken from the heap: a block is given back whole, and its pages are made
-    // only as they are filled.
     size = (size + 4095) & ~size_t(4095);
-    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapped == MAP_FAILED)
+    void* mapped = MapBlock(size);
+    if (mapped == nullptr)
         throw std::bad_alloc();
     m_blocks.push_back({static_cast<char*>(mapped), size});
 #ifdef TM_CHECK_LEAKS

@@ -1,5 +1,6 @@
 #include "world/cscriptcomposer.h"
 
+#include "foundation/atomicwait.h"
 #include "foundation/csavefile.h"
 #include "world/cmapscriptwriter.h"
 
@@ -58,7 +59,7 @@ public:
         while (RunOne()) {
         }
         for (size_t finished = m_finished.load(); finished != m_count; finished = m_finished.load())
-            m_finished.wait(finished);
+            WaitWhileEqual(m_finished, finished);
         if (m_failure)
             std::rethrow_exception(m_failure);
     }
@@ -269,7 +270,7 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
     for (CRun& run : runs) {
         while (run.state.load(std::memory_order_acquire) == PENDING) {
             if (task->IsHelped() || !task->RunOne())
-                run.state.wait(PENDING, std::memory_order_acquire);
+                WaitWhileEqual(run.state, uint8_t(PENDING));
         }
         if (run.state.load(std::memory_order_acquire) != DONE) {
             written = false;

@@ -4,6 +4,7 @@
 #include "render/drawmode.h"
 #include "render/radarcolor.h"
 #include "render/radarcolortable.h"
+#include "support/mappedfiles.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -91,13 +92,15 @@ TEST(CellColoursTest, TheTableGivesWhatTheReaderReads)
     for (const CFileCase& c : files) {
         std::string path = folder.WriteFile("radarcol.mul", RadarFileBytes(c.size));
         CGFile file;
-        if (c.open)
+        if (c.open) {
             ASSERT_TRUE(file.Open(path.c_str(), c.flags | OPENF_QUIET));
+        }
         std::string name =
             !c.open ? std::string("no file")
                     : std::to_string(c.size) +
                           (c.flags == OPENF_READ ? " bytes, mapped" : " bytes, through the handle");
-        EXPECT_EQ(file.GetMappedData() != nullptr, c.open && c.size > 0 && c.flags == OPENF_READ) << name;
+        EXPECT_EQ(file.GetMappedData() != nullptr, kFilesAreMapped && c.open && c.size > 0 && c.flags == OPENF_READ)
+            << name;
         const CRadarColorReader reader(file);
         const CRadarColorTable table(file);
         int differ = 0;
@@ -105,8 +108,9 @@ TEST(CellColoursTest, TheTableGivesWhatTheReaderReads)
             differ += table.Read(i) != reader.Read(i);
         EXPECT_EQ(differ, 0) << name;
         // The file's own entries are there, not only zeros.
-        if (c.open && c.size >= 4)
+        if (c.open && c.size >= 4) {
             EXPECT_EQ(table.Read(1), 42) << name;
+        }
         for (uint16_t layer : layers)
             for (int clip : clips) {
                 uint16_t mode = uint16_t(layer | (clip & DRAW_CLIPZ_MASK));

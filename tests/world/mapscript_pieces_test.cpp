@@ -3,12 +3,15 @@
 // same progress, line numbers and saved bytes, wherever the script is cut.
 #include "world/worldfixture.h"
 
+#include "support/mappedfiles.h"
 #include "support/unprivileged.h"
 
 #include "world/clocationlabel.h"
 #include "world/cmapscriptpiece.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <string>
 #include <system_error>
@@ -202,7 +205,7 @@ TEST_F(MapScriptPieces, EveryCuttingLoadsAsTheWholeScriptReadFromStartToEnd)
         SCOPED_TRACE("pieces " + std::to_string(cutting.pieces) + ", header window " +
                      std::to_string(cutting.headerWindow));
         CMapScriptPiece::SetCutting(cutting.pieces, 1, cutting.headerWindow);
-        EXPECT_GT(PieceCount(path), 1u);
+        EXPECT_GT(PieceCount(path), kFilesAreMapped ? 1u : 0u);
         CLoadResult pieces = Load(path);
         EXPECT_EQ(pieces.log, whole.log);
         EXPECT_EQ(pieces.progress, whole.progress);
@@ -220,7 +223,7 @@ TEST_F(MapScriptPieces, TheLinesAfterACutGoOnWithTheSectionOfEveryKind)
     for (int pieces : {6, 11, 15}) {
         SCOPED_TRACE("pieces " + std::to_string(pieces));
         CMapScriptPiece::SetCutting(pieces, 1, 0);
-        EXPECT_GT(PieceCount(path), 4u);
+        EXPECT_GT(PieceCount(path), kFilesAreMapped ? 4u : 0u);
         CLoadResult cut = Load(path);
         EXPECT_EQ(cut.log, whole.log);
         EXPECT_EQ(cut.model, whole.model);
@@ -253,6 +256,8 @@ TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPendin
     }
 }
 
+// A limit on the threads a user may start is a POSIX one.
+#ifndef _WIN32
 TEST_F(MapScriptPieces, WithNoThreadToBeHadThePiecesAreReadOneAfterAnotherUnprivileged)
 {
     TM_SKIP_UNLESS_UNPRIVILEGED();
@@ -280,3 +285,4 @@ TEST_F(MapScriptPieces, WithNoThreadToBeHadThePiecesAreReadOneAfterAnotherUnpriv
     EXPECT_EQ(cut.model, whole.model);
     EXPECT_EQ(cut.saved, whole.saved);
 }
+#endif

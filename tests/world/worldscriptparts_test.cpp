@@ -2,6 +2,8 @@
 // must give exactly what reading it in order on one thread gives.
 #include "world/worldfixture.h"
 
+#include "support/mappedfiles.h"
+
 #include "world/cobjbase.h"
 
 #include <cstdio>
@@ -176,7 +178,7 @@ TEST_F(WorldScriptParts, ReadingInPartsGivesWhatReadingInOrderGives)
         LoadResult inOrder = Load(path, 1, m_log);
         LoadResult inParts = Load(path, 4, m_log);
         EXPECT_EQ(inOrder.parts, 1);
-        if (c.inParts)
+        if (c.inParts && kFilesAreMapped)
             EXPECT_GE(inParts.parts, 3);
         else
             EXPECT_EQ(inParts.parts, 1);
