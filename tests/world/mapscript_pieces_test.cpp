@@ -10,7 +10,7 @@
 #include "world/cmapscriptpiece.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "support/nonewthreads.h"
 #endif
 
 #include <string>
@@ -265,20 +265,11 @@ TEST_F(MapScriptPieces, WithNoThreadToBeHadThePiecesAreReadOneAfterAnotherUnpriv
     CMapScriptPiece::SetCutting(1, 1, 0);
     CLoadResult whole = Load(path);
     CMapScriptPiece::SetCutting(8, 1, 64);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
-    bool threadRefused = false;
-    try {
-        std::thread([] {}).join();
-    } catch (const std::system_error&) {
-        threadRefused = true;
-    }
+    CNoNewThreads noThreads;
+    const bool threadRefused = noThreads.Refused();
     size_t pieces = PieceCount(path);
     CLoadResult cut = Load(path);
-    setrlimit(RLIMIT_NPROC, &saved);
+    noThreads.Release();
     ASSERT_TRUE(threadRefused) << "the limit should refuse a new thread";
     EXPECT_GT(pieces, 1u);
     EXPECT_EQ(cut.log, whole.log);

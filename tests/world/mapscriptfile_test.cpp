@@ -4,6 +4,7 @@
 
 // The map script save as a file on disk: what it keeps of the file it replaces, and what it
 // refuses, through the world's own save.
+#include "support/nonewthreads.h"
 #include "support/unprivileged.h"
 #include "worldfixture.h"
 
@@ -100,19 +101,10 @@ TEST_F(MapScriptFile, ASaveWithNoThreadToBeHadWritesItsBlocksItselfUnprivileged)
     TM_SKIP_UNLESS_UNPRIVILEGED();
     ASSERT_TRUE(LoadMap(ManyTeleporters(60000)));
     std::string target = m_dir.FilePath("map.scp");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NPROC, &saved), 0);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
-    bool threadRefused = false;
-    try {
-        std::thread([] {}).join();
-    } catch (const std::system_error&) {
-        threadRefused = true;
-    }
+    CNoNewThreads noThreads;
+    const bool threadRefused = noThreads.Refused();
     bool written = g_World.SaveMapScript(target.c_str());
-    setrlimit(RLIMIT_NPROC, &saved);
+    noThreads.Release();
     ASSERT_TRUE(threadRefused) << "the limit should refuse a new thread";
     ASSERT_TRUE(written);
     ASSERT_TRUE(g_World.LoadMapScript(target.c_str()));
