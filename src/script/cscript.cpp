@@ -323,12 +323,14 @@ bool CScript::ReadRawLine(size_t& length, size_t& slash)
     size_t room = std::min(available, static_cast<size_t>(SCRIPT_LINE_SIZE - 1));
     size_t nul;
     size_t taken = CopyLine(line, start, room, slash, nul);
-    bool ended = line[taken - 1] == '\n';
+    // The line end is looked at in the mapped bytes: reading it back from the copy just stored
+    // would wait for that store.
+    bool ended = start[taken - 1] == '\n';
     line[taken] = '\0';
     CountLine(ended);
     m_readOffset += static_cast<int64_t>(taken);
     // A part that ends between CR and LF takes the LF along, as the stream does.
-    if (!ended && line[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n') {
+    if (!ended && start[taken - 1] == '\r' && m_readOffset < size && data[m_readOffset] == '\n') {
         ++m_readOffset;
         m_atLineStart = true;
     }
