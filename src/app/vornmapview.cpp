@@ -419,6 +419,21 @@ void CVornMapView::ShowStatusFor(const QPoint& pixel, const CPointMap& point)
     SetStatusText(MakeStatusText(text, *this, g_World, pixel.x(), pixel.y(), point));
 }
 
+ViewCursor CVornMapView::HitRegionOrObject(const QPoint& pixel, const CPointMap& point)
+{
+    // The region that is the hit object has its frames highlighted: a region that gains or loses
+    // that is repainted at once, not at the next paint for another reason.
+    CMemDynamic* const before = HitObject;
+    const ViewCursor cursor = HitTest(*this, g_World, pixel.x(), pixel.y(), point);
+    if (HitObject != before) {
+        for (CMemDynamic* object : {before, HitObject}) {
+            if (const auto* region = dynamic_cast<const CRegionBase*>(object))
+                InvalidateRegion(*region);
+        }
+    }
+    return cursor;
+}
+
 void CVornMapView::DragUpdate(const QPoint& pixel)
 {
     CurrentPoint.x = static_cast<int16_t>(std::clamp<int>(CurrentPoint.x, 0, MAP_SIZE_X - 1));
@@ -474,7 +489,7 @@ void CVornMapView::mousePressEvent(QMouseEvent* event)
     m_bDragMoved = false;
 
     CurrentPoint = PickedPoint(pixel);
-    const ViewCursor cursor = HitTest(*this, g_World, pixel.x(), pixel.y(), CurrentPoint);
+    const ViewCursor cursor = HitRegionOrObject(pixel, CurrentPoint);
     if (cursor == ViewCursor::None) {
         SelStart = CurrentPoint;
         MouseMode = MOUSE_SELECT;
@@ -513,7 +528,7 @@ void CVornMapView::mouseMoveEvent(QMouseEvent* event)
     const CPointMap point = ClampedPoint(pixel);
     if (MouseMode < MOUSE_DRAG_FIRST) {
         ShowStatusFor(pixel, point);
-        ShowCursor(static_cast<int>(HitTest(*this, g_World, pixel.x(), pixel.y(), point)));
+        ShowCursor(static_cast<int>(HitRegionOrObject(pixel, point)));
         return;
     }
     m_LastMouse = pixel;

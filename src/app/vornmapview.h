@@ -5,6 +5,7 @@
 // and selection live in CMapViewState below; this class is the window's side of them.
 #pragma once
 
+#include "render/hittest.h"
 #include "render/mapviewstate.h"
 #include "world/cworldobserver.h"
 
@@ -134,6 +135,9 @@ private:
     CPointMap ClampedPoint(const QPoint& pixel) const;
     // The cell of a press or release with the height seen there (0 when none).
     CPointMap PickedPoint(const QPoint& pixel) const;
+    // The hit test of a press or of a move without a drag; a region that becomes or stops being
+    // the hit object is repainted, since its frames are drawn highlighted while it is.
+    ViewCursor HitRegionOrObject(const QPoint& pixel, const CPointMap& point);
     // The step shared by press, drag moves and release.
     void DragUpdate(const QPoint& pixel);
     // A drag moved the mouse beyond the window: one line towards it.

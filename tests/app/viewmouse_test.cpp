@@ -8,6 +8,7 @@
 #include "world/mapsettings.h"
 
 #include <QMenu>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -243,4 +244,54 @@ TEST_F(ViewMouseTest, ScrollHereMovesTheView)
     bar->setValue(2005); // what the bar's "Scroll here" does
     EXPECT_EQ(View().Origin.y, 2000);
     EXPECT_EQ(bar->value(), 2000);
+}
+
+namespace {
+
+// Gathers what the view paints, to see what a step repaints by itself.
+class CPaintRecorder : public QObject
+{
+public:
+    explicit CPaintRecorder(QWidget* surface) { surface->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ViewMouseTest, TheRegionUnderTheMouseIsHighlightedAtOnce)
+{
+    Show(32, CPointMap(64, 64));
+    QTest::mouseMove(Surface(), {300, 300}); // away from the town
+    QCoreApplication::processEvents();
+    CPaintRecorder recorder(Surface());
+    // The town's frame is pixels 36,36 to 136,116; its West edge band lies under x 37.
+    const QRect frame(36, 36, 100, 80);
+    struct CStep
+    {
+        QPoint pixel;
+        bool hit;
+    };
+    const CStep steps[] = {{{37, 70}, true}, {{300, 300}, false}};
+    for (const CStep& step : steps) {
+        recorder.painted = QRegion();
+        QTest::mouseMove(Surface(), step.pixel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(View().HitObject == m_town, step.hit);
+        EXPECT_TRUE(recorder.painted.contains(frame.topLeft()) && recorder.painted.contains(frame.bottomRight()))
+            << "the frame is repainted when the town " << (step.hit ? "becomes" : "stops being") << " the hit object";
+    }
+    // A move that keeps the hit object repaints nothing.
+    QTest::mouseMove(Surface(), {300, 300});
+    recorder.painted = QRegion();
+    QTest::mouseMove(Surface(), {310, 300});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.painted.isEmpty());
 }
