@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -120,6 +122,20 @@ bool SyncAndClose(int handle)
 }
 
 unsigned g_serial = 0;
+
+// Closes the last handle of a file that a save has replaced, and so frees its contents, on a
+// thread of its own: freeing a large file costs about a third of writing it, and the user's file
+// is whole in its new form by then. Where no thread can be had it is closed here.
+void ReleaseReplaced(int handle)
+{
+    if (handle < 0)
+        return;
+    try {
+        std::thread([handle] { ::close(handle); }).detach();
+    } catch (const std::system_error&) {
+        ::close(handle);
+    }
+}
 
 } // namespace
 
@@ -317,8 +333,19 @@ bool CSaveFile::CommitReplacement()
     m_handle = -1;
     if (::close(handle) != 0 && errno != EINTR)
         return Fail("save", errno);
-    if (SysRename(m_tempPath, m_target) != 0)
-        return Fail("save", errno);
+#ifdef _WIN32
+    int replaced = -1; // a file held open could not be replaced there
+#else
+    // Held open across the rename, the old file is freed only when ReleaseReplaced closes it.
+    int replaced = OpenRetrying(m_target, O_RDONLY | O_NONBLOCK, 0);
+#endif
+    if (SysRename(m_tempPath, m_target) != 0) {
+        int code = errno;
+        if (replaced >= 0)
+            ::close(replaced);
+        return Fail("save", code);
+    }
+    ReleaseReplaced(replaced);
     m_tempPath.Empty();
 #ifndef _WIN32
     // The new name reaches the disk with the folder.

@@ -2,7 +2,8 @@
 // the system allows it, which replaces the target only when every write, the flush to disk and the
 // close succeeded: until then, and after any failure, the old target stays exactly as it was, and
 // a save killed half way leaves nothing behind. The new file keeps the old one's permissions and,
-// where permitted, its owner and group.
+// where permitted, its owner and group. The file it replaced is freed after the commit has
+// returned, on a thread of its own where one can be had (freeing a large file takes a while).
 //
 // Where a new file cannot take the target's place the target is written in place, after a backup
 // copy (beside it, else in the temporary folder) that puts it back after a failure and is removed

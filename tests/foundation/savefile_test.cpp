@@ -73,6 +73,37 @@ TEST(SaveFile, ReplacesTheTargetOnlyWhenCommitted)
     EXPECT_EQ(dir.ReadFile(longName), "again");
 }
 
+#ifdef __linux__
+// Whether a descriptor of this process is open on the file of that device and inode.
+bool HoldsOpen(dev_t device, ino_t inode)
+{
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        struct stat info = {};
+        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == device && info.st_ino == inode)
+            return true;
+    }
+    return false;
+}
+
+TEST(SaveFile, TheReplacedFileIsLetGoSoonAfterTheSave)
+{
+    // Its contents are freed after the save has reported, off the saving thread; nothing keeps it.
+    CTempDir dir;
+    std::string target = dir.WriteFile("map.scp", std::string(1 << 20, 'o'));
+    struct stat old = StatOf(target);
+    ASSERT_TRUE(Save(target, "new"));
+    EXPECT_EQ(dir.ReadFile("map.scp"), "new");
+    EXPECT_EQ(Entries(dir.GetPath()), std::set<std::string>{"map.scp"});
+    bool held = true;
+    for (int wait = 0; wait < 500 && held; ++wait) {
+        held = HoldsOpen(old.st_dev, old.st_ino);
+        if (held)
+            ::usleep(10000);
+    }
+    EXPECT_FALSE(held) << "the replaced file is still open";
+}
+#endif
+
 TEST(SaveFile, ASaveKilledHalfWayLeavesNothingBehind)
 {
     CTempDir dir;

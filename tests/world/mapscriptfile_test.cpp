@@ -104,9 +104,19 @@ TEST_F(MapScriptFile, ASaveWithNoThreadToBeHadWritesItsBlocksItselfUnprivileged)
     CNoNewThreads noThreads;
     const bool threadRefused = noThreads.Refused();
     bool written = g_World.SaveMapScript(target.c_str());
+    struct stat replaced = {};
+    written = ::stat(target.c_str(), &replaced) == 0 && g_World.SaveMapScript(target.c_str()) && written;
+    // The file replaced is let go here, with no thread to do it later.
+    bool replacedHeld = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat info = {};
+        replacedHeld = replacedHeld || (::stat(entry.path().c_str(), &info) == 0 &&
+                                        info.st_dev == replaced.st_dev && info.st_ino == replaced.st_ino);
+    }
     noThreads.Release();
     ASSERT_TRUE(threadRefused) << "the limit should refuse a new thread";
     ASSERT_TRUE(written);
+    EXPECT_FALSE(replacedHeld);
     ASSERT_TRUE(g_World.LoadMapScript(target.c_str()));
     EXPECT_EQ(g_World.GetTeleportCount(), 60000);
 }
