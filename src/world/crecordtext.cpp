@@ -6,6 +6,8 @@
 #include "world/crecordstore.h"
 
 #include <cctype>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -21,17 +23,6 @@ std::string_view KeyOf(std::string_view text)
     while (end < text.size() && text[end] != '=' && text[end] != ',' && text[end] != ' ' && text[end] != '\t')
         ++end;
     return text.substr(start, end - start);
-}
-
-bool SameKey(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 // The text of the record being read grows here, and is copied at its size when the record ends:
@@ -221,26 +212,38 @@ bool CRecordText::HasPart(int part) const
     return has;
 }
 
-void CRecordText::GetPlaceInPart(const CLine& line, bool keyed, int& index, bool& last) const
+std::vector<CRecordText::CPlace> CRecordText::GetPlacesInParts(const CParts& parts, int from, int to) const
 {
-    index = 0;
-    last = true;
-    if (line.part == PART_OWN)
-        return;
-    std::string_view key = keyed ? GetKey(line) : std::string_view();
-    bool after = false;
-    ForEachLine(0, static_cast<size_t>(GetLineCount()), [&](const CRun& run, const CLine& other, size_t) {
-        if (&other == &line) {
-            after = true;
+    // Each line of a part that can change counts in its group (its part, and for a keyed part its
+    // key in lower case); a group remembers how many lines it has had and its last one.
+    struct CGroup
+    {
+        int count = 0;
+        size_t lastLine = 0;
+    };
+    std::unordered_map<std::string, CGroup> groups;
+    std::vector<CGroup*> groupOf(static_cast<size_t>(std::max(to - from, 0)), nullptr);
+    std::vector<CPlace> places(groupOf.size());
+    std::string name;
+    ForEachLine(0, static_cast<size_t>(GetLineCount()), [&](const CRun& run, const CLine& line, size_t at) {
+        if (line.part == PART_KEPT || line.part == PART_OWN)
             return;
+        name.assign(reinterpret_cast<const char*>(&line.part), sizeof line.part);
+        if (parts.IsKeyed(line.part)) {
+            for (char ch : KeyOf(run.Slice(line.text, line.comment)))
+                name += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         }
-        if (!last || other.part != line.part || (keyed && !SameKey(KeyOf(run.Slice(other.text, other.comment)), key)))
-            return;
-        if (after)
-            last = false;
-        else
-            ++index;
+        CGroup& group = groups[name];
+        if (at >= static_cast<size_t>(from) && at < static_cast<size_t>(to)) {
+            places[at - static_cast<size_t>(from)].index = group.count;
+            groupOf[at - static_cast<size_t>(from)] = &group;
+        }
+        ++group.count;
+        group.lastLine = at;
     });
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i].last = groupOf[i] == nullptr || groupOf[i]->lastLine == static_cast<size_t>(from) + i;
+    return places;
 }
 
 void CRecordText::WriteHeadComments(CMapScriptWriter& writer) const
@@ -268,6 +271,7 @@ void CRecordText::WriteLines(CMapScriptWriter& writer, const CParts& parts, int 
 {
     int count = GetLineCount();
     int trigger = m_iTrigger >= 0 ? m_iTrigger : count;
+    std::vector<CPlace> places; // found when the first line is written as it is now
     // New parts at the end of a piece go with the piece that begins there, if any.
     auto writeNewParts = [&](int at) {
         if (at == trigger && (at < to || to == count))
@@ -283,11 +287,14 @@ void CRecordText::WriteLines(CMapScriptWriter& writer, const CParts& parts, int 
             return;
         }
         // The line's comment stays, on the line written in its place or on its own.
-        int index;
-        bool last;
-        GetPlaceInPart(line, parts.IsKeyed(line.part), index, last);
+        CPlace place;
+        if (line.part != PART_OWN) {
+            if (places.empty())
+                places = GetPlacesInParts(parts, from, to);
+            place = places[static_cast<size_t>(i - from)];
+        }
         writer.AttachComment(comment);
-        parts.WritePart(*this, line, i, index, last, writer);
+        parts.WritePart(*this, line, i, place.index, place.last, writer);
         writer.FlushComment();
     });
     writeNewParts(to);

@@ -108,8 +108,16 @@ public:
     // The key of a key line: its first word (white space in front skipped).
     std::string_view GetKey(const CLine& line) const;
     bool HasPart(int part) const;
-    // Where the line stands among the lines of its part (for a keyed part: of its key).
-    void GetPlaceInPart(const CLine& line, bool keyed, int& index, bool& last) const;
+    // Where a line stands among the lines of its part (for a keyed part: of its key): the
+    // `index`th, `last` when no line of the part follows.
+    struct CPlace
+    {
+        int index = 0;
+        bool last = true;
+    };
+    // The places of lines `from` to `to` - 1, found in one walk over the text (a record whose
+    // hundred thousand lines changed must not walk it once for every line).
+    std::vector<CPlace> GetPlacesInParts(const CParts& parts, int from, int to) const;
 
     // Writes the record: every line as read whose part holds what was read, the others as `parts`
     // writes them. `writeHeader` writes the header when its part changed (with its end comment).
