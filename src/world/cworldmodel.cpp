@@ -575,6 +575,7 @@ struct CSaveArrays
     std::vector<CTeleportPlaces> teleportLines;
     std::vector<const CTeleport*> addedTeleports;
     std::vector<CPlaced> placed;
+    std::vector<CPlaced> tailPlaced;
     std::vector<const CRegionLabel*> madeRegions;
     std::vector<size_t> order;
     std::vector<size_t> starts;
@@ -636,19 +637,34 @@ bool CWorldModel::SaveMapScript(const char* path) const
         std::vector<std::pair<int, const CTeleport*>> changed; // section, teleporter
     };
     std::vector<CSectorPart> sectorParts(partsOf(teleportLineCount));
-    // Meanwhile the regions with their texts in list order (a list is walked on one thread), the
-    // first of every section read.
+    // Meanwhile the regions with their texts in list order, the first of every section read. A
+    // walk of the list waits for memory at every region, so a long list is walked from both ends
+    // at once: the first half on the caller's thread, the second from the tail as a part of its own.
     std::vector<CPlaced>& placed = s_arrays.placed;
+    std::vector<CPlaced>& tailPlaced = s_arrays.tailPlaced;
+    tailPlaced.clear();
+    const size_t tailParts = static_cast<size_t>(m_RegionList.GetCount()) >= grain ? 1 : 0;
+    const int headRegions = tailParts > 0 ? (m_RegionList.GetCount() + 1) / 2 : m_RegionList.GetCount();
+    auto placeRegion = [](std::vector<CPlaced>& into, const CRegionLabel* region) {
+        const CRegionText* text = region->GetReadText().get();
+        into.push_back({text ? text->GetText().GetSerial() : 0, region, text, nullptr, nullptr, -1});
+    };
     auto listRegions = [&]() {
         placed.clear();
         placed.reserve(static_cast<size_t>(m_RegionList.GetCount()) + static_cast<size_t>(m_LocationList.GetCount()) +
                        static_cast<size_t>(m_ListSections.GetCount()) + static_cast<size_t>(m_OtherSections.GetCount()));
-        for (const CRegionLabel* region = GetRegionHead(); region != nullptr; region = region->GetNext()) {
-            const CRegionText* text = region->GetReadText().get();
-            placed.push_back({text ? text->GetText().GetSerial() : 0, region, text, nullptr, nullptr, -1});
-        }
+        const CRegionLabel* region = GetRegionHead();
+        for (int i = 0; i < headRegions; ++i, region = region->GetNext())
+            placeRegion(placed, region);
     };
-    composer.ForEach(sectorParts.size(), [&](size_t index) {
+    composer.ForEach(tailParts + sectorParts.size(), [&](size_t index) {
+        if (index < tailParts) {
+            const CRegionLabel* region = GetRegionTail();
+            for (int i = headRegions; i < m_RegionList.GetCount(); ++i, region = region->GetPrev())
+                placeRegion(tailPlaced, region);
+            return;
+        }
+        index -= tailParts;
         CSectorPart& part = sectorParts[index];
         int first = static_cast<int>(SECTOR_QTY * index / sectorParts.size());
         int end = static_cast<int>(SECTOR_QTY * (index + 1) / sectorParts.size());
@@ -665,6 +681,7 @@ bool CWorldModel::SaveMapScript(const char* path) const
             }
         }
     }, listRegions);
+    placed.insert(placed.end(), tailPlaced.rbegin(), tailPlaced.rend());
     for (const CSectorPart& part : sectorParts) {
         addedTeleports.insert(addedTeleports.end(), part.added.begin(), part.added.end());
         for (const auto& [section, teleport] : part.changed)
