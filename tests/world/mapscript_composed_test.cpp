@@ -6,6 +6,15 @@
 
 #include <cstring>
 
+#ifdef __linux__
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Restores the way saves are cut up when a test ends.
@@ -69,6 +78,10 @@ TEST_F(ComposedSave, EveryCutOfAnEditedScriptWritesTheBytesOfTheSerialSave)
     CRegionLabel* made = g_World.CreateNewRegion(REGTYPE_ROOM, CPointMap(80, 80), CPointMap(90, 90));
     ASSERT_NE(made, nullptr);
     made->SetName("Stable");
+    // Regions made since go in the order of the region list, however the list is walked.
+    CRegionLabel* barn = g_World.CreateNewRegion(REGTYPE_ROOM, CPointMap(92, 80), CPointMap(99, 90));
+    ASSERT_NE(barn, nullptr);
+    barn->SetName("Barn");
     g_World.FindTeleport(CPointMap(11, 11))->SetName("Side door");
     g_World.DeleteTeleport(g_World.FindTeleport(CPointMap(12, 12)));
     g_World.DeleteTeleport(g_World.FindTeleport(CPointMap(1001, 1001)));
@@ -97,6 +110,7 @@ TEST_F(ComposedSave, EveryCutOfAnEditedScriptWritesTheBytesOfTheSerialSave)
     for (const std::string text : {"[AREA Gone]", "12,12=22,22", "Gate B"})
         EXPECT_EQ(serial.find(text), std::string::npos) << text;
     EXPECT_LT(serial.find("[ROOM Tavern] // drinks"), serial.find("// more doors"));
+    EXPECT_LT(serial.find("[ROOM Stable]"), serial.find("[ROOM Barn]"));
     EXPECT_LT(serial.find("2000,2000=2010,2010=Gate C // far"), serial.find("// the end"));
 
     const CScriptComposer::CSplit splits[] = {
@@ -129,3 +143,65 @@ TEST_F(ComposedSave, ATeleporterInEverySectorIsPlacedAndWrittenWhateverTheCut)
         EXPECT_EQ(SaveWith(split, "composed.scp"), serial);
     }
 }
+
+#ifdef __linux__
+namespace {
+
+size_t OpenDescriptors()
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                             std::filesystem::directory_iterator()));
+}
+
+// Clock ticks spent by the process's threads other than this one.
+long OtherThreadsTicks()
+{
+    long ticks = 0;
+    const std::string self = std::to_string(::syscall(SYS_gettid));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self)
+            continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // After the name in parentheses: state and eleven fields, then user and system time.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        for (int i = 0; i < 11 && fields >> field; ++i) {
+        }
+        long user = 0, system = 0;
+        fields >> user >> system;
+        ticks += user + system;
+    }
+    return ticks;
+}
+
+} // namespace
+
+TEST_F(ComposedSave, TheThreadsLeftAfterASaveHoldNoFileCostNothingIdleAndLetTheProcessEnd)
+{
+    ASSERT_TRUE(LoadMap(MESSY));
+    const size_t before = OpenDescriptors();
+    ASSERT_FALSE(SaveWith({8, 1, 1}, "composed.scp").empty());
+    ASSERT_FALSE(SaveWith({8, 1, 1}, "composed.scp").empty()); // a file replaced: let go after the save
+    size_t after = OpenDescriptors();
+    for (int wait = 0; wait < 500 && after > before; ++wait) {
+        ::usleep(10000);
+        after = OpenDescriptors();
+    }
+    EXPECT_EQ(after, before) << "a file is still open after the save";
+
+    const long busy = OtherThreadsTicks();
+    ::usleep(300000);
+    EXPECT_LE(OtherThreadsTicks() - busy, 1) << "idle threads spent time";
+
+    // A process whose save started the threads ends as soon as it exits (a hang ends by the alarm).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SaveWith({8, 1, 1}, "exiting.scp");
+            ::alarm(20);
+            std::exit(SaveMap("exiting.scp").empty() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
