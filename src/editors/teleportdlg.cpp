@@ -163,8 +163,10 @@ void CTeleportDlg::OnOK()
         if (!reason->GetReason().isEmpty())
             return;
     }
-    if (!(after == CTeleportProperties::Take(*m_pTeleport)))
-        m_Document.Push(new CTeleportPropertiesCommand(m_Document, m_pTeleport, after));
+    CTeleport* teleport = m_pTeleport;
+    if (!(after == CTeleportProperties::Take(*teleport)) &&
+        m_Document.Push(new CTeleportPropertiesCommand(m_Document, teleport, after)))
+        emit Applied(teleport);
     hide();
 }
 

@@ -52,6 +52,10 @@ public:
     void OnTeleportDeleting(CTeleport& teleport) override;
     void OnTeleportChanged(CTeleport& teleport) override;
 
+signals:
+    // OK changed the teleporter: the list puts its entry in place anew, not selected.
+    void Applied(CTeleport* teleport);
+
 protected:
     void reject() override;
     void hideEvent(QHideEvent* event) override;

@@ -71,6 +71,13 @@ CTeleportsDlg::CTeleportsDlg(CEditorHost& host, CMapDocument& document, CTelepor
         }
     });
 
+    // After OK the entry takes the new name in its sorted place and is not selected.
+    connect(&m_EditDialog, &CTeleportDlg::Applied, this, [this](CTeleport* teleport) {
+        if (!isVisible())
+            return;
+        RemoveTeleportItem(*teleport);
+        AddTeleportItem(*teleport);
+    });
     m_World.AddObserver(this, WOR_TELEPORTLIST);
 }
 
@@ -251,7 +258,14 @@ void CTeleportsDlg::OnTeleportChanged(CTeleport& teleport)
 {
     if (!isVisible())
         return;
-    // The entry takes the new name in its sorted place; it is not selected afterwards.
+    // An end moved on the map leaves the entry as it is; a name changed by an undo or a redo
+    // takes its sorted place, keeping the selection. (OK of the edit dialog is Applied.)
+    const QListWidgetItem* item = FindItem(teleport);
+    if (item == nullptr || item->text() == EntryText(teleport))
+        return;
+    const bool selected = item->isSelected();
     RemoveTeleportItem(teleport);
     AddTeleportItem(teleport);
+    if (selected)
+        SelectTeleportItem(&teleport);
 }

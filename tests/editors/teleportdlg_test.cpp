@@ -1,6 +1,7 @@
 #include "editors/editorfixture.h"
 #include "editors/editorworld.h"
 #include "editors/reportlistwindow.h"
+#include "document/teleportendcommand.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,35 @@ TEST_F(Teleports, AnUnnamedTeleporterIsNamedInTheEditDialog)
     EXPECT_EQ(teleport->GetName().Str(), "Abbey");
     EXPECT_EQ(Entries(), (QStringList{QStringLiteral("Abbey"), QStringLiteral("Gate")}));
     EXPECT_TRUE(m_teleportList.GetList()->selectedItems().isEmpty());
+}
+
+TEST_F(Teleports, AnEndMovedOnTheMapKeepsTheListsSelection)
+{
+    Open(QStringLiteral("Gate"));
+    CTeleport* gate = g_World.FindTeleport(CPointMap(20, 20));
+    ASSERT_NE(gate, nullptr);
+    for (CTeleportEndCommand::End end : {CTeleportEndCommand::Source, CTeleportEndCommand::Dest}) {
+        const CPointMap before = end == CTeleportEndCommand::Source ? gate->GetSource() : gate->GetDest();
+        ASSERT_TRUE(m_doc.Push(new CTeleportEndCommand(m_doc, gate, end, before, CPointMap(before.x + 5, before.y))));
+        EXPECT_EQ(m_teleportList.GetSelectedTeleport(), gate) << end;
+        EXPECT_TRUE(Control<QWidget>(m_teleportList, List::kGoDstId)->isEnabled()) << end;
+    }
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_teleportList.GetSelectedTeleport(), gate);
+
+    // OK of the edit dialog puts the entry in place anew, not selected, even without a new name;
+    // the rename undone takes its sorted place again and keeps the selection.
+    Field(Edit::kNameId)->setText(QStringLiteral("Arch"));
+    Click(m_teleportDialog, Edit::kOkId);
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("Arch"), QStringLiteral("new teleport")}));
+    EXPECT_EQ(m_teleportList.GetSelectedTeleport(), nullptr);
+    Open(QStringLiteral("Arch"));
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("Gate"), QStringLiteral("new teleport")}));
+    EXPECT_EQ(m_teleportList.GetSelectedTeleport(), gate);
+    Field(Edit::kDestId)->setText(QStringLiteral("301,300"));
+    Click(m_teleportDialog, Edit::kOkId);
+    EXPECT_EQ(m_teleportList.GetSelectedTeleport(), nullptr);
 }
 
 TEST_F(Teleports, AnEmptyListHasOnlyAddAndFindDupes)
