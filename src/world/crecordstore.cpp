@@ -22,22 +22,44 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace {
 
 constexpr size_t MIN_BLOCK = size_t(1) << 20;
+constexpr size_t HUGE_PAGE = size_t(1) << 21;
 
 thread_local CRecordStore* s_current = nullptr;
 
 // Mapped rather than taken from the heap: a block is given back whole, and its pages are made only
-// as they are filled. Null when there is no room.
+// as they are filled. Where the system has huge pages, a block of a few of them is asked to be made
+// of them, so that filling it takes a fault for each huge page rather than one for each page: the
+// threads reading a script at once would otherwise spend more time in faults than in reading.
+// Null when there is no room.
 void* MapBlock(size_t size)
 {
 #ifdef _WIN32
     return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 #else
-    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+#ifdef MADV_HUGEPAGE
+    if (size % HUGE_PAGE == 0) {
+        // A huge page more, then the parts before and after the aligned block are unmapped.
+        void* mapped = ::mmap(nullptr, size + HUGE_PAGE, PROT_READ | PROT_WRITE, flags, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        auto start = reinterpret_cast<uintptr_t>(mapped);
+        uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+        if (aligned > start)
+            ::munmap(mapped, aligned - start);
+        if (aligned + size < start + size + HUGE_PAGE)
+            ::munmap(reinterpret_cast<void*>(aligned + size), start + HUGE_PAGE - aligned);
+        ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
     return mapped == MAP_FAILED ? nullptr : mapped;
 #endif
 }
@@ -71,7 +93,9 @@ CRecordStore::~CRecordStore()
 
 void CRecordStore::AddBlock(size_t size)
 {
-    size = (size + 4095) & ~size_t(4095);
+    // Whole huge pages from a few of them on.
+    size_t page = size >= 2 * HUGE_PAGE ? HUGE_PAGE : 4096;
+    size = (size + page - 1) & ~(page - 1);
     void* mapped = MapBlock(size);
     if (mapped == nullptr)
         throw std::bad_alloc();
