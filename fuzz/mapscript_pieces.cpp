@@ -1,6 +1,7 @@
 // Any bytes as a map script, read in pieces at once (cut in as many places as the first byte
-// says, before headers or anywhere after a plain key line as the second says) and in one piece
-// from start to end: the two loads log the same lines in the same order and save the same file.
+// says, before headers or anywhere after a plain key line as the second says), the regions made
+// with their pieces, and in one piece from start to end, each region made in turn: the two loads
+// log the same lines in the same order and save the same file.
 #include "foundation/ceventlog.h"
 #include "world/cmapscriptpiece.h"
 #include "world/cworldmodel.h"
@@ -72,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     CMapScriptPiece::SetCutting(1, 1, 0);
+    CMapScriptPiece::SetRegionsMadeApart(false);
     auto whole = LoadAndSave(input, s_folder.path + "/whole.scp");
+    CMapScriptPiece::SetRegionsMadeApart(true);
     CMapScriptPiece::SetCutting(2 + data[0] % 14, 1, data[1] % 4 == 0 ? 0 : int64_t(1) << (data[1] % 17));
     auto pieces = LoadAndSave(input, s_folder.path + "/pieces.scp");
     if (pieces != whole)

@@ -4,14 +4,17 @@
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/ckeywordtable.h"
+#include "world/crecordpool.h"
 #include "world/cregionbase.h"
 #include "world/cregionlabel.h"
 #include "world/plaintext.h"
+#include "world/regiondefs.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -28,6 +31,7 @@ char s_noArgs[1] = {'\0'};
 int s_maxPieces = 8;
 int64_t s_minPieceBytes = int64_t(256) << 10;
 int64_t s_headerWindow = int64_t(64) << 10;
+bool s_regionsApart = true;
 
 // The line that ends at `end` (the byte after its "\n") and starts at `start`: one the reader
 // answers as a key line in one read (shorter than its line buffer) with nothing gathered and no
@@ -103,6 +107,18 @@ void CMapScriptPiece::SetCutting(int pieces, int64_t minBytes, int64_t headerWin
     s_headerWindow = std::max<int64_t>(headerWindow, 0);
 }
 
+void CMapScriptPiece::SetRegionsMadeApart(bool apart)
+{
+    s_regionsApart = apart;
+}
+
+CRegionLabel* CMapScriptPiece::MakeRegion(const CSection& section, int serial)
+{
+    auto* region = new CRegionLabel(section.kind == SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA, section.args);
+    region->TakeSectionText(section.regionText, serial);
+    return region;
+}
+
 void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapScriptPiece&)>& take)
 {
     const char* data = reinterpret_cast<const char*>(script.GetMappedData());
@@ -151,13 +167,33 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
             if (!claimed[k].exchange(true, std::memory_order_acq_rel))
                 readPiece(k);
         };
+        // The regions made with the pieces come from an arena for each thread, this one's too;
+        // once no thread makes any more, the shared storage takes them over, before the pieces
+        // that were not taken delete theirs.
+        struct CArenas
+        {
+            std::vector<std::unique_ptr<CRecordPool::CArena>> arenas;
+            ~CArenas()
+            {
+                if (!arenas.empty())
+                    arenas[0]->Leave();
+                for (const auto& arena : arenas)
+                    arena->GiveToShared();
+            }
+        } arenas;
+        arenas.arenas.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            arenas.arenas.push_back(std::make_unique<CRecordPool::CArena>());
+        arenas.arenas[0]->Enter();
         std::vector<std::jthread> threads;
         threads.reserve(n - 1);
         try {
             for (size_t i = 1; i < n; ++i)
-                threads.emplace_back([&] {
+                threads.emplace_back([&, arena = arenas.arenas[i].get()] {
+                    arena->Enter();
                     for (size_t k = 1; k < n; ++k)
                         readIfUnclaimed(k);
+                    arena->Leave();
                 });
         } catch (const std::system_error&) {
             // Fewer helpers, or none.
@@ -195,6 +231,8 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
 
 CMapScriptPiece::~CMapScriptPiece()
 {
+    for (CSection& section : m_Sections)
+        delete section.region;
     for (CTeleport* teleport : m_Teleports)
         delete teleport;
 }
@@ -282,10 +320,42 @@ void CMapScriptPiece::ReadRegion(CScript& script, CSection& section)
         }
         // The trigger part's lines are kept as read; the others get their part when taken.
         if (!trigger)
-            m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), text.GetLineCount(), -1});
+            m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), text.GetLineCount(), -1, 0});
         text.AddLine(script, RP_KEPT);
     }
     text.EndReading();
+    if (s_regionsApart)
+        MakeRegionApart(section);
+}
+
+void CMapScriptPiece::MakeRegionApart(CSection& section)
+{
+    CRegionBase::CReadApart apart;
+    CRegionLabel* region = MakeRegion(section, 0);
+    CScript keyLine;
+    static thread_local std::string s_line;
+    size_t kept = section.firstLine;
+    for (size_t i = section.firstLine; i < m_Lines.size(); ++i) {
+        const CKeyLine& line = m_Lines[i];
+        // Taken from a copy, since a key may cut its arguments where it reads them: the lines
+        // stay as read for a region made again in order.
+        size_t keyLength = std::strlen(line.key);
+        s_line.assign(line.key, keyLength + 1);
+        s_line.append(line.args, std::strlen(line.args) + 1);
+        keyLine.SetKeyLine(s_line.data(), s_line.data() + keyLength + 1);
+        region->TakeKeyLine(keyLine, line.index);
+        if (apart.NeedsOrder()) {
+            delete region;
+            return;
+        }
+        int classThen;
+        if (apart.TakeGroupLine(classThen)) {
+            m_Lines[kept] = line;
+            m_Lines[kept++].classThen = classThen;
+        }
+    }
+    m_Lines.resize(kept);
+    section.region = region;
 }
 
 void CMapScriptPiece::ReadKeyed(CScript& script, CSection& section)
@@ -293,7 +363,7 @@ void CMapScriptPiece::ReadKeyed(CScript& script, CSection& section)
     section.args = Keep(script.GetArgs());
     section.text = std::make_unique<CRecordText>(script, 0);
     while (script.ReadKeyParse()) {
-        m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), section.text->GetLineCount(), -1});
+        m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), section.text->GetLineCount(), -1, 0});
         section.text->AddLine(script, CRecordText::PART_KEPT);
     }
     section.text->EndReading();
@@ -309,7 +379,7 @@ void CMapScriptPiece::ReadList(CScript& script, CSection& section)
             continue;
         }
         if (section.kind == SC_MOONGATES)
-            m_Lines.push_back({Keep(script.GetKey()), s_noArgs, text.GetLineCount(), -1});
+            m_Lines.push_back({Keep(script.GetKey()), s_noArgs, text.GetLineCount(), -1, 0});
         text.AddLine(script, CRecordText::PART_KEPT);
     }
     text.EndReading();
@@ -317,7 +387,7 @@ void CMapScriptPiece::ReadList(CScript& script, CSection& section)
 
 void CMapScriptPiece::AddTeleportLine(CScript& script, CRecordText& text)
 {
-    CKeyLine line{nullptr, s_noArgs, text.GetLineCount(), -1};
+    CKeyLine line{nullptr, s_noArgs, text.GetLineCount(), -1, 0};
     CPointMap source;
     CPointMap dest;
     std::string_view name;

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class CRegionLabel;
 class CScript;
 
 class CMapScriptPiece
@@ -45,6 +46,7 @@ public:
         char* args;   // the arguments of a key; empty for a whole line
         int index;    // the line's index in its section's text
         int teleport; // the teleporter of a plain teleporter line in m_Teleports, or -1
+        int classThen; // a GROUP line of a region made apart: the region's class at the line
     };
     struct CSection
     {
@@ -52,6 +54,10 @@ public:
         char* args = nullptr; // the header's arguments
         int64_t position = 0; // the read position after the header
         std::shared_ptr<CRegionText> regionText; // AREA, ROOM
+        // AREA, ROOM: the region, made from the section's lines where they touch nothing beyond
+        // it (CRegionBase::CReadApart); its key lines are then only its GROUP lines. Null when the
+        // loader makes it in order.
+        CRegionLabel* region = nullptr;
         std::unique_ptr<CRecordText> text;       // LOCATION
         std::unique_ptr<CScriptSectionUnk> held; // the others
         size_t firstLine = 0; // its key lines in m_Lines
@@ -65,6 +71,10 @@ public:
     // How a script is cut: at most `pieces` pieces of at least `minBytes` each, a cut placed
     // before a header when one lies within `headerWindow` bytes. For tests.
     static void SetCutting(int pieces, int64_t minBytes, int64_t headerWindow);
+    // False: no region is made with its piece, the loader makes them all in order. For tests.
+    static void SetRegionsMadeApart(bool apart);
+    // The region of an AREA or ROOM section, with the section's text, before its lines are taken.
+    static CRegionLabel* MakeRegion(const CSection& section, int serial);
 
     CMapScriptPiece() = default;
     CMapScriptPiece(CMapScriptPiece&&) = default;
@@ -97,6 +107,8 @@ public:
 
 private:
     void ReadRegion(CScript& script, CSection& section);
+    // Makes the region of the section just read, unless a line needs the reading in order.
+    void MakeRegionApart(CSection& section);
     void ReadKeyed(CScript& script, CSection& section);
     void ReadList(CScript& script, CSection& section);
     // A line of a teleporter section, or of a piece's start, which continues one as a rule.

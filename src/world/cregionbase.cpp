@@ -182,12 +182,42 @@ int CRegionBase::GetKeywordPart(int index)
     }
 }
 
+namespace {
+
+thread_local CRegionBase::CReadApart* t_readApart = nullptr;
+
+} // namespace
+
+CRegionBase::CReadApart::CReadApart() : m_previous(t_readApart)
+{
+    t_readApart = this;
+}
+
+CRegionBase::CReadApart::~CReadApart()
+{
+    t_readApart = m_previous;
+}
+
+CRegionBase::CReadApart* CRegionBase::CReadApart::Current()
+{
+    return t_readApart;
+}
+
 int CRegionBase::ReadNumber(CScript& script)
 {
     char* args = script.GetArgs();
     const char* digits = args;
     if (*digits == '-')
         ++digits;
+    if (CReadApart* apart = CReadApart::Current()) {
+        // A plain number reads as an expression of it does, without the expression's state; a
+        // text beginning "0x" is none.
+        char* cursor = SkipWhiteSpace(args);
+        int value = 0;
+        if (!CExpression::ReadWholeNumber(cursor, value))
+            apart->MarkNeedsOrder();
+        return value;
+    }
     if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
         g_pLog->LogError("Region '%s' %s=%s reads as 0: hexadecimal is written with a leading zero (0%s)\n",
                          m_sName.GetPtr(), script.GetKey(), args, digits + 2);
@@ -388,7 +418,12 @@ bool CRegionBase::LoadRegionKey(int index, CScript& script)
     }
     case RC_RECT: {
         // A rectangle the region cannot take is reported; its line is kept as it was read.
+        CReadApart* apart = CReadApart::Current();
         if (!HasFourNumbers(args)) {
+            if (apart != nullptr) {
+                apart->MarkNeedsOrder();
+                return false;
+            }
             g_pLog->LogError("Bad rect! '%s' RECT=%s is not four numbers\n", m_sName.GetPtr(), args);
             return false;
         }
@@ -397,6 +432,10 @@ bool CRegionBase::LoadRegionKey(int index, CScript& script)
         ParseRectText(rect, args);
         if (AddRectChecked(rect))
             return true;
+        if (apart != nullptr) {
+            apart->MarkNeedsOrder();
+            return false;
+        }
         g_pLog->LogError("Bad rect! '%s' RECT=%s lies outside the map\n", m_sName.GetPtr(), args);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "world/regiondefs.h"
 
 #include <cstdint>
+#include <utility>
 
 class CMapScriptWriter;
 
@@ -93,6 +94,42 @@ public:
     // The part of the region a key of its keyword table sets (FindRegionKey's index; RP_EXTRA for
     // -1 and the keys the region only holds).
     static int GetKeywordPart(int index);
+
+    // While one lives on a thread, the regions that take key lines there touch nothing beyond
+    // themselves, so that a script's regions can be made on threads beside the loading one: a
+    // line that would log or evaluate more than a plain number only marks it (the region is then
+    // made again in order), and a GROUP line is left to the loading thread.
+    class CReadApart
+    {
+    public:
+        CReadApart();
+        ~CReadApart();
+        CReadApart(const CReadApart&) = delete;
+        CReadApart& operator=(const CReadApart&) = delete;
+
+        // The one of the calling thread, or null.
+        static CReadApart* Current();
+        void MarkNeedsOrder() { m_needsOrder = true; }
+        bool NeedsOrder() const { return m_needsOrder; }
+        // A GROUP line is taken: the region's class then is kept for the group it joins.
+        void LeaveGroupLine(int classThen)
+        {
+            m_groupLine = true;
+            m_classThen = classThen;
+        }
+        // Whether the line just taken was a GROUP line, and the class kept with it.
+        bool TakeGroupLine(int& classThen)
+        {
+            classThen = m_classThen;
+            return std::exchange(m_groupLine, false);
+        }
+
+    private:
+        CReadApart* m_previous;
+        bool m_needsOrder = false;
+        bool m_groupLine = false;
+        int m_classThen = 0;
+    };
 
 protected:
     // LoadKey of a key already looked up in the keyword table.

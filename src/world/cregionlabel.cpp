@@ -38,6 +38,11 @@ void CRegionLabel::ReleaseGroup()
 
 void CRegionLabel::SetGroup(const char* name)
 {
+    JoinGroupAsRead(name, GetClass());
+}
+
+void CRegionLabel::JoinGroupAsRead(const char* name, int classThen)
+{
     CGString clean = CMapScriptWriter::CleanText(name ? name : "");
     if (clean.IsEmpty()) {
         ReleaseGroup();
@@ -49,7 +54,7 @@ void CRegionLabel::SetGroup(const char* name)
     CRegionGroupList& groups = g_World.m_GroupList;
     CRegionGroup* group = groups.FindGroup(clean);
     if (group != nullptr) {
-        group->RecordClass(GetClass());
+        group->RecordClass(classThen);
         group->AddMember();
     } else {
         group = new CRegionGroup(clean);
@@ -71,7 +76,10 @@ bool CRegionLabel::LoadKeyOfPart(CScript& script, int& part)
     char first = static_cast<char>(key[0] | 0x20);
     if (first == 'g' && CompareNoCase(key, "GROUP") == 0) {
         part = RP_GROUP;
-        SetGroup(script.GetArgs());
+        if (CReadApart* apart = CReadApart::Current())
+            apart->LeaveGroupLine(GetClass());
+        else
+            SetGroup(script.GetArgs());
         return true;
     }
     if (first == 'd' && FindDefKeyHead(key) == 0) {

@@ -28,6 +28,9 @@ public:
     // empty name leaves the group. A group left without members is deleted. Text that would not
     // read back as written (a line break, "//") is cleaned.
     void SetGroup(const char* name);
+    // SetGroup for a GROUP line of a region read apart (CReadApart), with the region's class
+    // when the line was taken.
+    void JoinGroupAsRead(const char* name, int classThen);
     CRegionGroup* GetGroup() const { return m_pGroup; }
 
     // The keys of the section that the region does not interpret ("EVENTS", "TAG.x", ...).

@@ -307,14 +307,21 @@ void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
         switch (section.kind) {
         case CMapScriptPiece::SC_AREA:
         case CMapScriptPiece::SC_ROOM: {
-            uint32_t type = section.kind == CMapScriptPiece::SC_ROOM ? REGTYPE_ROOM : REGTYPE_AREA;
-            auto* region = new CRegionLabel(type, section.args);
             reading.text = &section.regionText->GetText();
-            region->TakeSectionText(std::move(section.regionText), serial);
-            for (size_t i = 0; i < section.lineCount; ++i) {
-                reading.keyLine.SetKeyLine(lines[i].key, lines[i].args);
-                region->TakeKeyLine(reading.keyLine, lines[i].index);
+            CRegionLabel* region = std::exchange(section.region, nullptr);
+            if (region != nullptr) {
+                // Made with its piece: only its GROUP lines are left.
+                reading.text->SetSerial(serial);
+                for (size_t i = 0; i < section.lineCount; ++i)
+                    region->JoinGroupAsRead(lines[i].args, lines[i].classThen);
+            } else {
+                region = CMapScriptPiece::MakeRegion(section, serial);
+                for (size_t i = 0; i < section.lineCount; ++i) {
+                    reading.keyLine.SetKeyLine(lines[i].key, lines[i].args);
+                    region->TakeKeyLine(reading.keyLine, lines[i].index);
+                }
             }
+            section.regionText.reset();
             // Linked when its section has been read to its end, which may lie in the next piece.
             reading.region = region;
             break;

@@ -1,6 +1,7 @@
-// A map script read in pieces at once must load as a reading from start to end does: the same
-// records in the same order, the same sector contents, the same messages in the same order, the
-// same progress, line numbers and saved bytes, wherever the script is cut.
+// A map script read in pieces at once, the regions made with their pieces, must load as a reading
+// from start to end that makes each record in turn does: the same records in the same order, the
+// same sector contents and groups, the same messages in the same order, the same progress, line
+// numbers and saved bytes, wherever the script is cut.
 #include "world/worldfixture.h"
 
 #include "support/mappedfiles.h"
@@ -47,9 +48,11 @@ std::string DescribeModel()
                 std::to_string(region->GetReadText() ? region->GetReadText()->GetText().GetHeaderLineNumber() : -1) +
                 " serial " +
                 std::to_string(region->GetReadText() ? region->GetReadText()->GetText().GetSerial() : -1) +
-                " flags " + std::to_string(region->GetFlags()) + " rects " +
-                std::to_string(region->GetRectCount()) + " group " +
-                (region->GetGroup() ? region->GetGroup()->GetName().GetPtr() : "-") + "\n";
+                " flags " + std::to_string(region->GetFlags()) + " class " + std::to_string(region->GetClass()) +
+                " point " + region->GetPoint().FormatText() + " rects " +
+                std::to_string(region->GetRectCount()) + " extra " + std::to_string(region->GetExtraKeys().GetCount()) +
+                " group " + (region->GetGroup() ? region->GetGroup()->GetName().GetPtr() : "-") + " of class " +
+                std::to_string(region->GetGroup() ? region->GetGroup()->GetClass() : 0) + "\n";
     }
     for (int i = 0; i < SECTOR_QTY; ++i) {
         const CWorldSector& sector = g_World.GetSector(i);
@@ -89,6 +92,17 @@ std::string MessyScript()
                        "  P=50,50,0\r\nGROUP=Land\r\nTAG.X=1 // a tag\r\nON=@Enter\r\nSAY hi\r\n\r\n"
                        "[room Town Bank]\nRECT=10,10,20,20\nFLAGS=0x4000\nRECT=not a rect\nDEFNAME=r_bank\n\n"
                        "[AREA Bank Copy]\nRECT=10,10,20,20\n\n[AREA NoRect]\nP=1,2\n\n"
+                       // Groups joined before and after the class is set, left for another,
+                       // and keys whose values are expressions, hexadecimal or not numbers.
+                       "[AREA Keep A]\nGROUP=Keep\nRECT=30,30,31,31\n\n"
+                       "[AREA Keep B]\nGROUP=Keep\nCLASS=7\nRECT=32,30,33,31\n\n"
+                       "[AREA Keep C]\nCLASS=7\nGROUP=keep\nGROUP=Passing\nGROUP=Keep\nRECT=34,30,35,31\n\n"
+                       "[AREA Sums]\nGROUP=Other\nCLASS=2+3\nRECT=36,30,37,31\nMAGIC=0\n\n"
+                       "[AREA Hex]\nCLASS=0x1f\nGROUP=Other\nFLAGS=0400\nRECT=38,30,39,31\n\n"
+                       "[AREA Minus]\nCLASS=-2\nSAFE=1\nP= 40 , 30 ,5\nRECT=40,30,41,31\n\n"
+                       "[AREA Spaced]\nP=42 30 7 1\nCLASS= 9\nTAG.A=x\nTAG.A=y\nTAG.B=\nRECT=42,30,43,31\n\n"
+                       "[AREA Split]\nP=46 30 7 1\nTAG.C=1\nCLASS=1+1\nRECT=46,30,47,31\n\n"
+                       "[AREA Wide]\nGROUP=Other\nRECT=0,0,9000,10\nRECT=7000,10,7010,20\nRECT=44,30,45,31\nNAME=Wide Renamed\n\n"
                        "[SPEECH hello]\n  ON=hello // greeting\n\tmore\n\n"
                        "[teleporters]\n10,10=20,20=First\n\n"
                        "[moongates]\n1336,1997,0=East Shrine\nabc\n\n"
@@ -97,7 +111,7 @@ std::string MessyScript()
         text += (i % 7 == 0 ? "// region " + std::to_string(i) + "\n" : std::string()) + "[" +
                 (i % 2 ? "AREA" : "Room") + " R" + std::to_string(i) + "]\nRECT=" + std::to_string(200 + i * 10) +
                 ",300," + std::to_string(205 + i * 10) + ",305\nP=" + std::to_string(202 + i * 10) +
-                ",302\nTAG.ROW=" + std::to_string(i) + "\n" + (i % 11 == 0 ? "GROUP=Rows\n" : "") +
+                ",302\nTAG.ROW=" + std::to_string(i) + "\n" + (i % 11 == 0 ? "GROUP=Rows\n" : "") + (i % 22 == 0 ? "CLASS=" + std::to_string(i % 4) + "\n" : "") +
                 (i % 13 == 0 ? "RECT=200,300,205,305\n" : "") + (i % 5 == 0 ? "ON=@Step\nSAY step\nRECT=1,1,2,2\n" : "") +
                 (i % 9 == 0 ? "[LOCATION " + std::to_string(i) + "]\nPOINT=" + std::to_string(i) +
                                   ",7\nDESCRIPTION=place\nTAG.A=1\nTAG.B=2\n"
@@ -151,7 +165,21 @@ std::string LongSections()
 class MapScriptPieces : public WorldTest
 {
 protected:
-    ~MapScriptPieces() override { CMapScriptPiece::SetCutting(8, int64_t(256) << 10, int64_t(64) << 10); }
+    ~MapScriptPieces() override
+    {
+        CMapScriptPiece::SetCutting(8, int64_t(256) << 10, int64_t(64) << 10);
+        CMapScriptPiece::SetRegionsMadeApart(true);
+    }
+
+    // The reading in order: one piece, every region made from its lines by the loader.
+    CLoadResult LoadInOrder(const std::string& path)
+    {
+        CMapScriptPiece::SetCutting(1, 1, 0);
+        CMapScriptPiece::SetRegionsMadeApart(false);
+        CLoadResult result = Load(path);
+        CMapScriptPiece::SetRegionsMadeApart(true);
+        return result;
+    }
 
     CLoadResult Load(const std::string& path)
     {
@@ -186,11 +214,24 @@ protected:
 TEST_F(MapScriptPieces, EveryCuttingLoadsAsTheWholeScriptReadFromStartToEnd)
 {
     std::string path = m_dir.WriteFile("messy.scp", MessyScript());
-    CMapScriptPiece::SetCutting(1, 1, 0);
-    CLoadResult whole = Load(path);
+    CLoadResult whole = LoadInOrder(path);
     ASSERT_FALSE(whole.saved.empty());
     ASSERT_GE(whole.log.size(), 8u) << "the fixture has refused records and bad lines";
     ASSERT_EQ(whole.progress.size(), 2u) << "progress at the 256th section, then done";
+    // The second member joined before its class was set, the third after.
+    ASSERT_NE(whole.model.find("region Keep C line 36 serial 6 flags 0 class 7 point 34,30 rects 1 extra 0 group "
+                               "Keep of class -2"),
+              std::string::npos)
+        << whole.model;
+    {
+        SCOPED_TRACE("one piece, its regions made with it");
+        CMapScriptPiece::SetCutting(1, 1, 0);
+        CLoadResult one = Load(path);
+        EXPECT_EQ(one.log, whole.log);
+        EXPECT_EQ(one.progress, whole.progress);
+        EXPECT_EQ(one.model, whole.model);
+        EXPECT_EQ(one.saved, whole.saved);
+    }
 
     struct CCutting
     {
@@ -217,8 +258,7 @@ TEST_F(MapScriptPieces, EveryCuttingLoadsAsTheWholeScriptReadFromStartToEnd)
 TEST_F(MapScriptPieces, TheLinesAfterACutGoOnWithTheSectionOfEveryKind)
 {
     std::string path = m_dir.WriteFile("long.scp", LongSections());
-    CMapScriptPiece::SetCutting(1, 1, 0);
-    CLoadResult whole = Load(path);
+    CLoadResult whole = LoadInOrder(path);
     ASSERT_NE(whole.model.find("location 3 late at 9,9 keys 118"), std::string::npos) << whole.model;
     for (int pieces : {6, 11, 15}) {
         SCOPED_TRACE("pieces " + std::to_string(pieces));
@@ -246,8 +286,7 @@ TEST_F(MapScriptPieces, APieceStartsOnlyWhereAReaderFromTheStartHasNothingPendin
     };
     for (const std::string& script : scripts) {
         std::string path = m_dir.WriteFile("cut.scp", script);
-        CMapScriptPiece::SetCutting(1, 1, 0);
-        CLoadResult whole = Load(path);
+        CLoadResult whole = LoadInOrder(path);
         CMapScriptPiece::SetCutting(8, 1, 0);
         CLoadResult pieces = Load(path);
         EXPECT_EQ(pieces.log, whole.log) << script;
@@ -262,8 +301,7 @@ TEST_F(MapScriptPieces, WithNoThreadToBeHadThePiecesAreReadOneAfterAnotherUnpriv
 {
     TM_SKIP_UNLESS_UNPRIVILEGED();
     std::string path = m_dir.WriteFile("messy.scp", MessyScript());
-    CMapScriptPiece::SetCutting(1, 1, 0);
-    CLoadResult whole = Load(path);
+    CLoadResult whole = LoadInOrder(path);
     CMapScriptPiece::SetCutting(8, 1, 64);
     CNoNewThreads noThreads;
     const bool threadRefused = noThreads.Refused();
