@@ -140,19 +140,38 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
         std::vector<CMapScriptPiece> pieces(n);
         std::vector<std::exception_ptr> errors(n);
         std::vector<std::atomic<int>> read(n);
+        // Every piece knows the number of its first line: the lines of each piece are counted
+        // by the first thread to need them, while the other threads count theirs, and a thread
+        // that needs a count begun elsewhere waits for it.
+        enum : int
+        {
+            NOT_COUNTED,
+            COUNTING,
+            COUNTED
+        };
+        std::vector<std::atomic<int>> counting(n);
         std::vector<int> lineCounts(n, 0);
-        // Every piece knows the number of its first line.
-        for (size_t k = 0; k < n; ++k)
-            lineCounts[k] = int(std::count(data + cuts[k], data + cuts[k + 1], '\n'));
+        auto countLines = [&](size_t k) {
+            int state = NOT_COUNTED;
+            if (counting[k].compare_exchange_strong(state, COUNTING, std::memory_order_acq_rel)) {
+                lineCounts[k] = int(std::count(data + cuts[k], data + cuts[k + 1], '\n'));
+                counting[k].store(COUNTED, std::memory_order_release);
+                counting[k].notify_all();
+            } else {
+                WaitWhileEqual(counting[k], int(COUNTING));
+            }
+            return lineCounts[k];
+        };
         auto readPiece = [&](size_t k) {
+            int lines = countLines(k);
             int firstLine = 1;
             for (size_t i = 0; i < k; ++i)
-                firstLine += lineCounts[i];
+                firstLine += countLines(i);
             try {
                 // A part of a file that shrank under its map reads as far as the map still goes.
                 CScript part;
                 if (part.ReadPartOf(script, cuts[k], cuts[k + 1], firstLine))
-                    pieces[k].Read(part, k == 0, cuts[k + 1] - cuts[k], lineCounts[k] + 1);
+                    pieces[k].Read(part, k == 0, cuts[k + 1] - cuts[k], lines + 1);
             } catch (...) {
                 errors[k] = std::current_exception();
             }
