@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <algorithm>
 
 CViewPrinter::CViewPrinter(QWidget& owner) : m_Owner(owner), m_Printer(QPrinter::HighResolution) {}
@@ -23,8 +24,27 @@ void CViewPrinter::Print()
 void CViewPrinter::PrintPreview()
 {
     QPrintPreviewDialog dialog(&m_Printer, &m_Owner);
+    FitPreview(dialog, m_Owner);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter* printer) { PaintPage(*printer); });
     dialog.exec();
+}
+
+void CViewPrinter::FitPreview(QWidget& preview, const QWidget& owner)
+{
+    // The preview's own size is a strip one toolbar high that shows the page as a stamp: it takes
+    // most of the main window instead, on the main window's screen.
+    const QRect ownerFrame = owner.frameGeometry();
+    QRect available = owner.screen() ? owner.screen()->availableGeometry() : ownerFrame;
+    if (available.isEmpty())
+        available = QRect(0, 0, 1024, 768);
+    const QSize wanted = QSize(std::max(ownerFrame.width() * 9 / 10, 640), std::max(ownerFrame.height() * 9 / 10, 480))
+                             .boundedTo(available.size());
+    preview.resize(wanted);
+    QRect placed(QPoint(), wanted);
+    placed.moveCenter(owner.isVisible() ? ownerFrame.center() : available.center());
+    placed.moveLeft(std::clamp(placed.left(), available.left(), available.right() + 1 - wanted.width()));
+    placed.moveTop(std::clamp(placed.top(), available.top(), available.bottom() + 1 - wanted.height()));
+    preview.move(placed.topLeft());
 }
 
 void CViewPrinter::PrintSetup()

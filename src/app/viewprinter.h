@@ -21,6 +21,9 @@ public:
     // File > Print Setup: paper, orientation and margins for the next prints.
     void PrintSetup();
 
+    // Sizes and places the print preview window: most of the owner's size, over the owner, on
+    // the owner's screen.
+    static void FitPreview(QWidget& preview, const QWidget& owner);
     // Paints the view onto one page of the printer (or of a PDF writer).
     void PaintPage(QPagedPaintDevice& printer) const;
     // "Map 100,200 to 740,680 (640 x 480 cells) - zoom 32 - 1 cell = 0.35 mm" for the part of the

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -394,6 +395,22 @@ TEST_F(CommandsTest, MessageBoxesAreCaptionedVornMap)
     });
     App().MessageBox(QStringLiteral("x"));
     EXPECT_EQ(caption, QStringLiteral("VornMap"));
+}
+
+TEST_F(CommandsTest, ThePrintPreviewTakesMostOfTheMainWindow)
+{
+    m_frame->resize(900, 700);
+    QWidget preview;
+    preview.resize(771, 109); // the size the preview window gives itself
+    CViewPrinter::FitPreview(preview, *m_frame);
+    EXPECT_GE(preview.width(), m_frame->frameGeometry().width() * 8 / 10);
+    EXPECT_GE(preview.height(), m_frame->frameGeometry().height() * 8 / 10);
+    const QRect screen = m_frame->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(preview.pos(), preview.size()))) << "on the main window's screen";
+    // A main window larger than its screen gives a preview the screen holds.
+    m_frame->resize(screen.width() * 2, screen.height() * 2);
+    CViewPrinter::FitPreview(preview, *m_frame);
+    EXPECT_TRUE(screen.contains(QRect(preview.pos(), preview.size())));
 }
 
 TEST_F(CommandsTest, PrintingPaintsTheViewAndItsFooter)
