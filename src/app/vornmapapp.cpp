@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <cstdio>
 
 namespace {
@@ -35,6 +36,7 @@ namespace {
 CVornMapApp* g_pApp = nullptr;
 
 constexpr const char* kRecentFileGroup = "Recent File List";
+constexpr const char* kFrameGroup = "Main Window";
 
 } // namespace
 
@@ -106,6 +108,7 @@ bool CVornMapApp::InitInstance(const QStringList& arguments)
     m_pProblems = new CProblemsDock(*m_pMainFrame, *m_pEditorWindows, g_World); // owned by the frame
     m_pMainFrame->SetCommandHandler(Cmd::Problems, [this] { m_pProblems->setVisible(m_pProblems->isHidden()); });
     m_pMainFrame->SetRecentFiles(m_RecentFiles);
+    RestoreFrameLayout();
     m_pMainFrame->RefreshActionStates();
 
     if (!commandLine.GetMapScript().isEmpty()) {
@@ -137,10 +140,12 @@ void CVornMapApp::ExitInstance()
     m_pPrinter.reset();
     m_pEditorWindows.reset();
     m_pViewControls.reset();
+    KeepFrameLayout();
     m_pMainFrame.reset();
     if (m_bSettingsLoaded) {
         SaveSettings();
         SaveRecentFileList();
+        SaveFrameLayout();
     }
     m_ClassIconList.Clear();
 }
@@ -176,6 +181,35 @@ void CVornMapApp::SaveRecentFileList() const
         else
             store.remove(key);
     }
+}
+
+void CVornMapApp::RestoreFrameLayout()
+{
+    QSettings store;
+    store.beginGroup(QString::fromLatin1(kFrameGroup));
+    // A state Qt does not recognise (another version, a hand edit) is refused and changes nothing.
+    m_pMainFrame->restoreState(store.value(QStringLiteral("State")).toByteArray());
+    m_pMainFrame->statusBar()->setVisible(store.value(QStringLiteral("StatusBar"), true).toBool());
+}
+
+void CVornMapApp::KeepFrameLayout()
+{
+    // A failed start-up has no main window left, and no layout worth keeping.
+    if (!m_pMainFrame)
+        return;
+    m_FrameState = m_pMainFrame->saveState();
+    m_bStatusBarShown = !m_pMainFrame->statusBar()->isHidden();
+    m_bFrameLayoutKept = true;
+}
+
+void CVornMapApp::SaveFrameLayout() const
+{
+    if (!m_bFrameLayoutKept)
+        return;
+    QSettings store;
+    store.beginGroup(QString::fromLatin1(kFrameGroup));
+    store.setValue(QStringLiteral("State"), m_FrameState);
+    store.setValue(QStringLiteral("StatusBar"), m_bStatusBarShown);
 }
 
 void CVornMapApp::AddToRecentFileList(const QString& path)

@@ -102,6 +102,11 @@ private:
     void MeasureLabelFont();
     void LoadRecentFileList();
     void SaveRecentFileList() const;
+    // Where the toolbar and the Problems window were and whether the status bar showed: without
+    // them the stored view size would size the next run's window by another layout.
+    void RestoreFrameLayout();
+    void KeepFrameLayout();
+    void SaveFrameLayout() const;
     void RegisterCommands();
     void ShowMainWindow();
     void OnFileNew();
@@ -120,6 +125,9 @@ private:
     int m_nLabelCharHeight = 0;
     CClassIconList m_ClassIconList;
     QStringList m_RecentFiles;
+    QByteArray m_FrameState; // kept when the main window goes, written with the settings
+    bool m_bStatusBarShown = true;
+    bool m_bFrameLayoutKept = false;
     std::unique_ptr<CMapDocument> m_pMapDocument;
     std::unique_ptr<CVornMapDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QStatusBar>
 
 namespace {
 
@@ -209,6 +210,32 @@ TEST_F(AppTest, MainWindowReopensWithTheStoredViewSize)
     EXPECT_EQ(view->viewport()->size(), QSize(700, 450));
     EXPECT_EQ(g_MapSettings.SizeX, 700);
     EXPECT_EQ(g_MapSettings.SizeY, 450);
+}
+
+TEST_F(AppTest, TheNextRunHasTheWindowOfTheLastOne)
+{
+    // The Problems window docked under the map, and the status bar hidden: the view is smaller,
+    // and it is the view's size that is stored.
+    WriteClient();
+    CSettingsSandbox::Store("SizeX", 700);
+    CSettingsSandbox::Store("SizeY", 450);
+    ASSERT_TRUE(Start({"--client-dir", ClientDir()}));
+    CMainFrame* frame = App().GetMainFrame();
+    ASSERT_TRUE(frame->OnCommand(Cmd::Problems));
+    ASSERT_TRUE(frame->OnCommand(Cmd::ViewStatusBar));
+    QCoreApplication::processEvents();
+    const QSize window = frame->size();
+    const QSize view = App().GetView()->viewport()->size();
+    ASSERT_LT(view.height(), 450) << "the Problems window takes room from the map";
+    Exit();
+
+    ASSERT_TRUE(Start({"--client-dir", ClientDir()}));
+    QCoreApplication::processEvents();
+    frame = App().GetMainFrame();
+    EXPECT_TRUE(App().IsToolWindowOpen(Cmd::Problems));
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+    EXPECT_EQ(App().GetView()->viewport()->size(), view);
+    EXPECT_EQ(frame->size(), window) << "the window does not shrink from run to run";
 }
 
 TEST_F(AppTest, NewReopensTheClientFilesAndReloadsTheMapScript)
