@@ -15,5 +15,5 @@ inline constexpr int POINT_TEXT_SIZE = 48;
 const char* GetPointText(const CPointMap& point, char* buffer = nullptr);
 
 // "%d°%d'%c %d°%d'%c": latitude degrees, minutes, N or S, longitude degrees, minutes, W or E; the
-// degree sign is the single byte 0xB0. Degrees are not wrapped at 180.
+// degree sign is the single byte 0xB0 (0xF8 in code page 852). Degrees are not wrapped at 180.
 const char* FormatSextant(const CPointMap& point, char* buffer);

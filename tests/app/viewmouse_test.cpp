@@ -3,6 +3,7 @@
 #include "app/vornmapview.h"
 #include "appfixture.h"
 #include "document/mapdocument.h"
+#include "foundation/scriptcodepage.h"
 #include "editors/regionlabeldlg.h"
 #include "world/cworldmodel.h"
 #include "world/mapsettings.h"
@@ -294,4 +295,19 @@ TEST_F(ViewMouseTest, TheRegionUnderTheMouseIsHighlightedAtOnce)
     QTest::mouseMove(Surface(), {310, 300});
     QCoreApplication::processEvents();
     EXPECT_TRUE(recorder.painted.isEmpty());
+}
+
+TEST_F(ViewMouseTest, SextantReadingsShowTheDegreeSignWhateverTheCodePage)
+{
+    Show(32, CPointMap(64, 64));
+    g_MapSettings.Sextant = true;
+    for (int codePage : {1252, 1250, 852}) {
+        ASSERT_TRUE(SetScriptCodePage(codePage));
+        QTest::mouseMove(Surface(), {300, 300});
+        QTest::mouseMove(Surface(), {301, 300});
+        const QString status = m_frame->GetStatusText();
+        EXPECT_TRUE(status.startsWith(QStringLiteral(" Mouse= ")) && status.contains(QChar(0x00B0)))
+            << codePage << ": " << status.toStdString();
+    }
+    SetScriptCodePage(1252);
 }
