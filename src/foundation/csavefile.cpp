@@ -3,6 +3,7 @@
 #include "foundation/cgfile.h"
 #include "foundation/sysfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,6 +11,10 @@
 #include <string>
 #include <system_error>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/uio.h>
+#endif
 
 namespace {
 
@@ -293,6 +298,46 @@ bool CSaveFile::Write(const void* data, size_t length)
         m_failed = true;
     if (!m_failed && !WriteAll(m_handle, static_cast<const char*>(data), length))
         Fail("save", errno);
+    return !m_failed;
+}
+
+bool CSaveFile::Write(const std::string_view* pieces, size_t count)
+{
+#ifdef _WIN32
+    for (size_t i = 0; i < count; ++i)
+        Write(pieces[i].data(), pieces[i].size());
+#else
+    constexpr size_t GATHER = 64; // well below any system's limit of pieces for one call
+    iovec gathered[GATHER];
+    while (count > 0 && m_handle >= 0 && !m_failed) {
+        size_t taken = std::min(count, GATHER);
+        size_t length = 0;
+        for (size_t i = 0; i < taken; ++i) {
+            gathered[i] = {const_cast<char*>(pieces[i].data()), pieces[i].size()};
+            length += pieces[i].size();
+        }
+        ssize_t written = ::writev(m_handle, gathered, static_cast<int>(taken));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 || size_t(written) < length) {
+            if (written < 0) {
+                Fail("save", errno);
+                break;
+            }
+            // A short write: the rest of the pieces one by one.
+            size_t left = size_t(written);
+            for (size_t i = 0; i < taken; ++i) {
+                size_t skip = std::min(left, pieces[i].size());
+                left -= skip;
+                Write(pieces[i].data() + skip, pieces[i].size() - skip);
+            }
+        }
+        pieces += taken;
+        count -= taken;
+    }
+#endif
+    if (m_handle < 0)
+        m_failed = true;
     return !m_failed;
 }
 

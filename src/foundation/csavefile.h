@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h> // struct stat (a macro for its 64-bit form on some systems)
 
@@ -33,6 +34,8 @@ public:
     bool Open(const char* target);
     // False once any write has failed; later writes then do nothing.
     bool Write(const void* data, size_t length);
+    // Writes the pieces one after the other, in as few calls of the system as it allows.
+    bool Write(const std::string_view* pieces, size_t count);
     // Puts the written data in the target's place; false (the target as it was) when anything
     // failed. Writes may come from another thread, one at a time, Commit after the last of them.
     bool Commit();

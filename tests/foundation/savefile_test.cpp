@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,48 @@ TEST(SaveFile, TheReplacedFileIsLetGoSoonAfterTheSave)
     EXPECT_FALSE(held) << "the replaced file is still open";
 }
 #endif
+
+TEST(SaveFile, PiecesWrittenTogetherFollowEachOtherAndAShortWriteFails)
+{
+    // More pieces than one call of the system takes, empty ones among them.
+    CTempDir dir;
+    std::string target = dir.WriteFile("map.scp", "old");
+    std::vector<std::string> texts;
+    std::string expected;
+    for (int i = 0; i < 150; ++i) {
+        texts.push_back(i % 7 == 0 ? std::string() : std::string(static_cast<size_t>(i * 37 % 300), char('a' + i % 26)));
+        expected += texts.back();
+    }
+    std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    {
+        CSaveFile file;
+        ASSERT_TRUE(file.Open(target.c_str()));
+        ASSERT_TRUE(file.Write(pieces.data(), pieces.size()));
+        ASSERT_TRUE(file.Write(pieces.data(), 0));
+        ASSERT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(dir.ReadFile("map.scp"), expected);
+
+    // The system takes part of them only: the save fails and says why.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string big(3000, 'x');
+    std::vector<std::string_view> large{big, big, big};
+    CSaveFile file;
+    bool opened = file.Open(target.c_str());
+    bool written = opened && file.Write(large.data(), large.size());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(std::string(file.GetError().GetPtr()), "cannot save '" + target + "': File too large");
+    EXPECT_EQ(dir.ReadFile("map.scp"), expected);
+}
 
 TEST(SaveFile, ASaveKilledHalfWayLeavesNothingBehind)
 {
