@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -99,26 +101,35 @@ public:
             }
         }
         m_task = task;
-        ++m_round;
+        m_round.fetch_add(1, std::memory_order_release);
         m_wake.notify_all();
     }
 
+    // While a save lasts, a thread done with one of its tasks stays awake for the next one a
+    // little while: a thread that has gone to sleep takes a tenth of a millisecond or more to
+    // wake. Between saves the threads sleep.
+    void KeepAwake(bool awake) { m_awake.fetch_add(awake ? 1 : -1, std::memory_order_relaxed); }
+
 private:
+    static constexpr std::chrono::milliseconds AWAKE_TIME{2};
+
     void Serve()
     {
         unsigned long seen = 0;
-        std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_round != seen; });
-            seen = m_round;
+            const auto until = std::chrono::steady_clock::now() + AWAKE_TIME;
+            while (m_round.load(std::memory_order_acquire) == seen && m_awake.load(std::memory_order_relaxed) > 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_round.load(std::memory_order_relaxed) != seen; });
+            seen = m_round.load(std::memory_order_relaxed);
             std::shared_ptr<CTask> task = m_task;
             lock.unlock();
             if (task->Join()) {
                 while (task->RunOne()) {
                 }
             }
-            task.reset();
-            lock.lock();
         }
     }
 
@@ -126,7 +137,8 @@ private:
     std::condition_variable m_wake;
     std::vector<std::thread> m_threads;
     std::shared_ptr<CTask> m_task;
-    unsigned long m_round = 0; // one more for each task handed out
+    std::atomic<unsigned long> m_round{0}; // one more for each task handed out (under the lock)
+    std::atomic<int> m_awake{0};           // the saves going on
 };
 
 // The rooms of the runs written, for the runs of the next save: fresh memory for each would cost
@@ -187,7 +199,17 @@ void CScriptComposer::SetSplit(const CSplit& split)
     s_split = split;
 }
 
-CScriptComposer::CScriptComposer() : m_split(s_split) {}
+CScriptComposer::CScriptComposer() : m_split(s_split)
+{
+    if (GetHelpers() > 0)
+        CHelpers::Get().KeepAwake(true);
+}
+
+CScriptComposer::~CScriptComposer()
+{
+    if (GetHelpers() > 0)
+        CHelpers::Get().KeepAwake(false);
+}
 
 size_t CScriptComposer::GetHelpers() const
 {
@@ -265,9 +287,13 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
     };
     auto task = std::make_shared<CTask>(runs.size(), compose, GetHelpers());
     CHelpers::Get().Offer(task, GetHelpers());
-    // The caller's thread writes; it composes only while no other thread does.
+    // The caller's thread writes, each run with those after it that are done already (a call of
+    // the system for each would cost more than their copying); it composes only while no other
+    // thread does.
     bool written = true;
-    for (CRun& run : runs) {
+    std::vector<std::string_view> ready;
+    for (size_t next = 0; written && next < runs.size();) {
+        CRun& run = runs[next];
         while (run.state.load(std::memory_order_acquire) == PENDING) {
             if (task->IsHelped() || !task->RunOne())
                 WaitWhileEqual(run.state, uint8_t(PENDING));
@@ -276,12 +302,16 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
             written = false;
             break;
         }
-        std::string_view bytes = run.composed->GetComposed();
-        written = file.Write(bytes.data(), bytes.size());
-        CSpareRooms::Give(run.composed->TakeRoom());
-        run.composed.reset();
-        if (!written)
-            break;
+        size_t end = next;
+        ready.clear();
+        do
+            ready.push_back(runs[end++].composed->GetComposed());
+        while (end < runs.size() && runs[end].state.load(std::memory_order_acquire) == DONE);
+        written = file.Write(ready.data(), ready.size());
+        for (; next < end; ++next) {
+            CSpareRooms::Give(runs[next].composed->TakeRoom());
+            runs[next].composed.reset();
+        }
     }
     stop = true;
     task->Finish();

@@ -4,8 +4,9 @@
 // after the other as they are done. A large map script is so saved in about the time its bytes
 // take to write. A script of one run, or a save allowed one thread, is composed on the caller's
 // thread straight into the file. The threads start with the first work that has more than one
-// part and wait for the next save's work from then on; the caller never waits for a thread that
-// has found no work yet.
+// part and wait for the next save's work from then on: awake between the works of one save,
+// asleep between saves, holding nothing and never keeping the process from ending. The caller
+// never waits for a thread that has found no work yet.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,9 @@ public:
 
     // Takes the split as it stands, for all the work of one save.
     CScriptComposer();
+    ~CScriptComposer();
+    CScriptComposer(const CScriptComposer&) = delete;
+    CScriptComposer& operator=(const CScriptComposer&) = delete;
 
     const CSplit& GetCut() const { return m_split; }
     // Calls `work` for 0 to count - 1, on several threads, and returns when every call has
