@@ -582,7 +582,6 @@ struct CSaveArrays
     std::vector<CTeleportPlaces> teleportLines;
     std::vector<const CTeleport*> addedTeleports;
     std::vector<CPlaced> placed;
-    std::vector<CPlaced> tailPlaced;
     std::vector<const CRegionLabel*> madeRegions;
     std::vector<size_t> order;
     std::vector<size_t> starts;
@@ -648,27 +647,26 @@ bool CWorldModel::SaveMapScript(const char* path) const
     // walk of the list waits for memory at every region, so a long list is walked from both ends
     // at once: the first half on the caller's thread, the second from the tail as a part of its own.
     std::vector<CPlaced>& placed = s_arrays.placed;
-    std::vector<CPlaced>& tailPlaced = s_arrays.tailPlaced;
-    tailPlaced.clear();
-    const size_t tailParts = static_cast<size_t>(m_RegionList.GetCount()) >= grain ? 1 : 0;
-    const int headRegions = tailParts > 0 ? (m_RegionList.GetCount() + 1) / 2 : m_RegionList.GetCount();
-    auto placeRegion = [](std::vector<CPlaced>& into, const CRegionLabel* region) {
+    const int regionCount = m_RegionList.GetCount();
+    const size_t tailParts = static_cast<size_t>(regionCount) >= grain ? 1 : 0;
+    const int headRegions = tailParts > 0 ? (regionCount + 1) / 2 : regionCount;
+    placed.reserve(static_cast<size_t>(regionCount) + static_cast<size_t>(m_LocationList.GetCount()) +
+                   static_cast<size_t>(m_ListSections.GetCount()) + static_cast<size_t>(m_OtherSections.GetCount()));
+    placed.resize(static_cast<size_t>(regionCount));
+    auto placeRegion = [&placed](int at, const CRegionLabel* region) {
         const CRegionText* text = region->GetReadText().get();
-        into.push_back({text ? text->GetText().GetSerial() : 0, region, text, nullptr, nullptr, -1});
+        placed[static_cast<size_t>(at)] = {text ? text->GetText().GetSerial() : 0, region, text, nullptr, nullptr, -1};
     };
     auto listRegions = [&]() {
-        placed.clear();
-        placed.reserve(static_cast<size_t>(m_RegionList.GetCount()) + static_cast<size_t>(m_LocationList.GetCount()) +
-                       static_cast<size_t>(m_ListSections.GetCount()) + static_cast<size_t>(m_OtherSections.GetCount()));
         const CRegionLabel* region = GetRegionHead();
         for (int i = 0; i < headRegions; ++i, region = region->GetNext())
-            placeRegion(placed, region);
+            placeRegion(i, region);
     };
     composer.ForEach(tailParts + sectorParts.size(), [&](size_t index) {
         if (index < tailParts) {
             const CRegionLabel* region = GetRegionTail();
-            for (int i = headRegions; i < m_RegionList.GetCount(); ++i, region = region->GetPrev())
-                placeRegion(tailPlaced, region);
+            for (int i = regionCount - 1; i >= headRegions; --i, region = region->GetPrev())
+                placeRegion(i, region);
             return;
         }
         index -= tailParts;
@@ -688,7 +686,6 @@ bool CWorldModel::SaveMapScript(const char* path) const
             }
         }
     }, listRegions);
-    placed.insert(placed.end(), tailPlaced.rbegin(), tailPlaced.rend());
     for (const CSectorPart& part : sectorParts) {
         addedTeleports.insert(addedTeleports.end(), part.added.begin(), part.added.end());
         for (const auto& [section, teleport] : part.changed)
