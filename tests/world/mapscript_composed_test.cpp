@@ -163,8 +163,11 @@ long OtherThreadsTicks()
             continue;
         std::ifstream stat(task.path() / "stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        size_t nameEnd = text.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue; // a thread that has just ended
         // After the name in parentheses: state and eleven fields, then user and system time.
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::istringstream fields(text.substr(nameEnd + 1));
         std::string field;
         for (int i = 0; i < 11 && fields >> field; ++i) {
         }
