@@ -120,7 +120,7 @@ const CClassIconList& CEditorWindows::GetClassIcons() const
     return CVornMapApp::Get()->GetClassIconList();
 }
 
-QMessageBox::StandardButton CEditorWindows::MessageBox(QWidget* /*owner*/, const QString& text, QMessageBox::Icon icon)
+QMessageBox::StandardButton CEditorWindows::MessageBox(QWidget* owner, const QString& text, QMessageBox::Icon icon)
 {
-    return CVornMapApp::Get()->MessageBox(text, icon);
+    return CVornMapApp::Get()->MessageBox(text, icon, QMessageBox::Ok, owner);
 }

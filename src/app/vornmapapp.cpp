@@ -224,12 +224,13 @@ void CVornMapApp::AddToRecentFileList(const QString& path)
 }
 
 QMessageBox::StandardButton CVornMapApp::MessageBox(const QString& text, QMessageBox::Icon icon,
-                                                    QMessageBox::StandardButtons buttons)
+                                                    QMessageBox::StandardButtons buttons, QWidget* owner)
 {
     if (m_MessageHandler)
         return m_MessageHandler(text, icon, buttons);
     // Owned by the main window once it shows; before that (start-up) centred on the screen.
-    QWidget* owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.get() : nullptr;
+    if (owner == nullptr || !owner->isVisible())
+        owner = m_pMainFrame && m_pMainFrame->isVisible() ? m_pMainFrame.get() : nullptr;
     QMessageBox box(icon, QString::fromLatin1(kAppName), text, buttons, owner);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

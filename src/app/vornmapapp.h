@@ -50,9 +50,11 @@ public:
     // class icons.
     void ExitInstance();
 
-    // Every message of the program, captioned "VornMap" and owned by the main window.
+    // Every message of the program, captioned "VornMap" and owned by the main window, or by the
+    // window given (a tool window's own messages) while that one shows.
     QMessageBox::StandardButton MessageBox(const QString& text, QMessageBox::Icon icon = QMessageBox::NoIcon,
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QWidget* owner = nullptr);
     // Tests answer the message boxes here; none restores the real ones.
     void SetMessageHandler(CMessageHandler handler) { m_MessageHandler = std::move(handler); }
 

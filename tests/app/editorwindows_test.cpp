@@ -8,6 +8,9 @@
 #include "world/cworldmodel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -36,6 +39,26 @@ protected:
     CMainFrame* m_frame = nullptr;
     CEditorWindows* m_editors = nullptr;
 };
+
+TEST_F(EditorWindowsTest, FindDupesSaysNoneOverTheWindowThatAsked)
+{
+    // The tree's message is owned by the tree, so it shows over it, wherever the tree stands.
+    App().SetMessageHandler({});
+    QWidget* owner = nullptr;
+    QString text;
+    QTimer::singleShot(0, [&owner, &text]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owner = box->parentWidget();
+            text = box->text();
+            box->accept();
+        }
+    });
+    ASSERT_TRUE(m_frame->OnCommand(Cmd::RegionLabels));
+    QTest::mouseClick(m_editors->GetRegionTree().findChild<QWidget*>(QString::number(CRegionLabelsDlg::kFindDupesId)),
+                      Qt::LeftButton);
+    EXPECT_EQ(text, QStringLiteral("No duplicate items"));
+    EXPECT_EQ(owner, &m_editors->GetRegionTree());
+}
 
 TEST_F(EditorWindowsTest, TheToolWindowCommandsOpenAndCloseTheTreeAndTheList)
 {
