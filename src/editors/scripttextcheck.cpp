@@ -7,6 +7,7 @@
 #include "world/cmapscriptwriter.h"
 
 #include <QCoreApplication>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -138,6 +139,40 @@ QString CheckTeleportName(const QString& text, std::string& core)
     std::string_view read = count == 3 ? std::string_view(TrimWhiteSpace(parts[2])) : std::string_view();
     if (read != core)
         return ReadsBackAs(read);
+    return {};
+}
+
+QString CheckPointNumbers(const QString& text)
+{
+    struct CPart
+    {
+        const char* name;
+        int low, high;
+    };
+    static const CPart kParts[] = {{"x", INT16_MIN, INT16_MAX}, {"y", INT16_MIN, INT16_MAX},
+                                   {"z", INT8_MIN, INT8_MAX}, {"map plane", 0, UINT8_MAX}};
+    std::string core = FromQString(text);
+    char* parts[4];
+    const int count = SplitArgs(core.data(), parts, 4, " ,\t");
+    for (int i = 0; i < count; ++i) {
+        // The number as the parse reads it (white space, a sign, the digits), without its wrap.
+        const char* digits = parts[i];
+        while (*digits == ' ' || (*digits >= '\t' && *digits <= '\r'))
+            ++digits;
+        const bool negative = *digits == '-';
+        if (*digits == '+' || *digits == '-')
+            ++digits;
+        int64_t value = 0;
+        for (; *digits >= '0' && *digits <= '9' && value <= INT32_MAX; ++digits)
+            value = value * 10 + (*digits - '0');
+        if (negative)
+            value = -value;
+        if (value < kParts[i].low || value > kParts[i].high)
+            return Tr("%1 cannot be the %2 of a point: it lies outside %3 to %4.")
+                .arg(QString::fromLatin1(parts[i]).trimmed(), QLatin1String(kParts[i].name))
+                .arg(kParts[i].low)
+                .arg(kParts[i].high);
+    }
     return {};
 }
 

@@ -17,5 +17,8 @@ QString CheckKeyValue(const char* key, const QString& text, std::string& core);
 QString CheckKey(const QString& text, std::string& core);
 // A teleporter's name, the last part of its line "source=destination=name".
 QString CheckTeleportName(const QString& text, std::string& core);
+// A point typed as "x,y,z,plane" (the point parse's form): a number outside its part's range
+// (x and y -32768 to 32767, z -128 to 127, the plane 0 to 255) would be read as another number.
+QString CheckPointNumbers(const QString& text);
 
 } // namespace ScriptTextCheck

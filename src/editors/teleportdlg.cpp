@@ -157,8 +157,13 @@ void CTeleportDlg::OnOK()
     text = FromQString(m_pDest->text());
     point.ParseText(text.data());
     after.dest = point;
-    m_pSourceReason->SetReason(TeleportSourceRefusal(m_World, m_pTeleport, after.source));
-    m_pDestReason->SetReason(TeleportDestRefusal(after.dest));
+    // A number too large for its part would be taken as another one: refused before the ends.
+    const auto endReason = [](const QString& text, const QString& refusal) {
+        const QString numbers = ScriptTextCheck::CheckPointNumbers(text);
+        return numbers.isEmpty() ? refusal : numbers;
+    };
+    m_pSourceReason->SetReason(endReason(m_pSource->text(), TeleportSourceRefusal(m_World, m_pTeleport, after.source)));
+    m_pDestReason->SetReason(endReason(m_pDest->text(), TeleportDestRefusal(after.dest)));
     for (const CReasonLabel* reason : {m_pNameReason, m_pSourceReason, m_pDestReason}) {
         if (!reason->GetReason().isEmpty())
             return;

@@ -155,6 +155,13 @@ TEST_F(Teleports, PointTexts)
         {QStringLiteral("abc"), QStringLiteral("300,300"), {}, {}, Edit::kSourceId},
         {QStringLiteral("40,40"), QStringLiteral("300,300"), {}, {}, Edit::kSourceId}, // the other one's cell
         {QStringLiteral("20,20"), QStringLiteral("300,4096"), {}, {}, Edit::kDestId},
+        // A number too large for its part is refused, not taken as the number it wraps to.
+        {QStringLiteral("70000,20"), QStringLiteral("300,300"), {}, {}, Edit::kSourceId},
+        {QStringLiteral("20,20,300"), QStringLiteral("300,300"), {}, {}, Edit::kSourceId},
+        {QStringLiteral("20,20"), QStringLiteral("300,300,0,256"), {}, {}, Edit::kDestId},
+        {QStringLiteral("20,20"), QStringLiteral("300,4294967597"), {}, {}, Edit::kDestId},
+        {QStringLiteral("20,20,-126,255"), QStringLiteral("300,300,126"), CPointMap(20, 20, -126, 255),
+         CPointMap(300, 300, 126, 0), 0},
     };
     for (const CCase& c : cases) {
         ASSERT_TRUE(LoadMap(kEditorWorld));
