@@ -243,11 +243,14 @@ void CVornMapView::wheelEvent(QWheelEvent* event)
 
 void CVornMapView::ZoomAroundMouse(int steps, const QPoint& pixel)
 {
+    // A zoom between two steps (80, set in the view controls) goes to the step next to it.
     const int* begin = std::begin(kZoomSteps);
     const int* end = std::end(kZoomSteps);
-    const int index = static_cast<int>(std::upper_bound(begin, end, g_MapSettings.Zoom - 1) - begin);
-    const int next = std::clamp(index + (steps > 0 ? 1 : -1) * std::min(std::abs(steps), 6), 0,
-                                static_cast<int>(std::size(kZoomSteps)) - 1);
+    const int count = static_cast<int>(std::size(kZoomSteps));
+    const int above = static_cast<int>(std::upper_bound(begin, end, g_MapSettings.Zoom) - begin);
+    const int below = static_cast<int>(std::lower_bound(begin, end, g_MapSettings.Zoom) - begin) - 1;
+    const int reach = std::min(std::abs(steps), count) - 1;
+    const int next = std::clamp(steps > 0 ? above + reach : below - reach, 0, count - 1);
     if (kZoomSteps[next] == g_MapSettings.Zoom)
         return;
     const CPointMap anchor = ScreenToMap(pixel.x(), pixel.y());

@@ -202,6 +202,29 @@ TEST_F(ViewMouseTest, WheelScrollsAndCtrlWheelZoomsAroundTheMouse)
     EXPECT_LE(std::abs(under.y - (1024 + 160)), 8);
 }
 
+TEST_F(ViewMouseTest, CtrlWheelGoesToTheNextZoomStepFromAnyZoom)
+{
+    const auto wheel = [this](int delta) {
+        const QPoint at(200, 160);
+        QWheelEvent event(at, Surface()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Surface(), &event);
+    };
+    struct CCase
+    {
+        int from, delta, to;
+    };
+    const CCase cases[] = {
+        {64, 120, 96},  {64, -120, 48}, {80, 120, 96},   {80, -120, 64},  {80, 240, 128},
+        {32, -120, 32}, {256, 120, 256}, {208, -120, 192}, {48, 120 * 9, 256},
+    };
+    for (const CCase& c : cases) {
+        View().SetZoom(c.from);
+        wheel(c.delta);
+        EXPECT_EQ(g_MapSettings.Zoom, c.to) << c.from << " " << c.delta;
+    }
+}
+
 TEST_F(ViewMouseTest, PopupMenuItemsFollowTheLayers)
 {
     const auto texts = [this]() {
