@@ -223,21 +223,31 @@ void CVornMapView::keyPressEvent(QKeyEvent* event)
 
 void CVornMapView::wheelEvent(QWheelEvent* event)
 {
-    // One notch (120) is three lines; Shift scrolls sideways, Ctrl zooms around the mouse.
+    // One notch (120) is three lines; Shift scrolls sideways, Ctrl zooms around the mouse. Fine
+    // wheels and touchpads send parts of a notch, which add up: a line for every third of one.
+    event->accept();
     const QPoint delta = event->angleDelta();
     const int amount = delta.y() != 0 ? delta.y() : delta.x();
-    const int notches = amount / 120 != 0 ? amount / 120 : (amount > 0 ? 1 : amount < 0 ? -1 : 0);
-    event->accept();
-    if (notches == 0)
+    const WheelUse use = (event->modifiers() & Qt::ControlModifier) ? WheelUse::Zoom
+                         : (event->modifiers() & Qt::ShiftModifier) || delta.y() == 0 ? WheelUse::Horizontal
+                                                                                      : WheelUse::Vertical;
+    if (use != m_WheelUse) {
+        m_WheelUse = use;
+        m_nWheelRest = 0;
+    }
+    const int unit = use == WheelUse::Zoom ? 120 : 40;
+    m_nWheelRest += amount;
+    const int count = m_nWheelRest / unit;
+    m_nWheelRest -= count * unit;
+    if (count == 0)
         return;
-    if (event->modifiers() & Qt::ControlModifier) {
-        ZoomAroundMouse(notches, event->position().toPoint());
+    if (use == WheelUse::Zoom) {
+        ZoomAroundMouse(count, event->position().toPoint());
         return;
     }
-    const ScrollAxis axis = (event->modifiers() & Qt::ShiftModifier) || delta.y() == 0 ? ScrollAxis::Horizontal
-                                                                                      : ScrollAxis::Vertical;
-    const ScrollRequest request = notches > 0 ? ScrollRequest::LineBack : ScrollRequest::LineForward;
-    for (int i = 0; i < std::abs(notches) * 3; ++i)
+    const ScrollAxis axis = use == WheelUse::Horizontal ? ScrollAxis::Horizontal : ScrollAxis::Vertical;
+    const ScrollRequest request = count > 0 ? ScrollRequest::LineBack : ScrollRequest::LineForward;
+    for (int i = 0; i < std::abs(count); ++i)
         OnScroll(axis, request);
 }
 

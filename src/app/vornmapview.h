@@ -156,4 +156,13 @@ private:
     bool m_bDragMoved = false; // the mouse left the press pixel: only then does a drag edit
     int m_DragSideX = 1; // the side of SelStart that SelEnd started on, per axis: -1 or +1
     int m_DragSideY = 1;
+    // What the wheel does now, and the part of a step its last turns left over.
+    enum class WheelUse
+    {
+        Vertical,
+        Horizontal,
+        Zoom
+    };
+    WheelUse m_WheelUse = WheelUse::Vertical;
+    int m_nWheelRest = 0;
 };

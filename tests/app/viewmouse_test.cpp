@@ -202,6 +202,31 @@ TEST_F(ViewMouseTest, WheelScrollsAndCtrlWheelZoomsAroundTheMouse)
     EXPECT_LE(std::abs(under.y - (1024 + 160)), 8);
 }
 
+TEST_F(ViewMouseTest, PartsOfANotchAddUpAsAWholeNotchWould)
+{
+    // A touchpad's turn of one notch in eight parts scrolls three lines, as the wheel's one does,
+    // and its pinch of one notch zooms one step.
+    Show(32, CPointMap(1000, 1000));
+    const auto wheel = [this](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPoint at(200, 160);
+        QWheelEvent event(at, Surface()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(Surface(), &event);
+    };
+    for (int i = 0; i < 8; ++i)
+        wheel(-15, Qt::NoModifier);
+    EXPECT_EQ(View().Origin, CPointMap(1000, 1024, 0, 0)) << "three lines of 8 cells";
+    wheel(-20, Qt::NoModifier);
+    EXPECT_EQ(View().Origin.y, 1024) << "a sixth of a notch is not yet a line";
+    wheel(-20, Qt::NoModifier);
+    EXPECT_EQ(View().Origin.y, 1032);
+    for (int i = 0; i < 7; ++i)
+        wheel(15, Qt::ControlModifier);
+    EXPECT_EQ(g_MapSettings.Zoom, 32);
+    wheel(15, Qt::ControlModifier);
+    EXPECT_EQ(g_MapSettings.Zoom, 48);
+}
+
 TEST_F(ViewMouseTest, CtrlWheelGoesToTheNextZoomStepFromAnyZoom)
 {
     const auto wheel = [this](int delta) {
