@@ -4,6 +4,7 @@
 #include "foundation/textutil.h"
 #include "script/cscript.h"
 #include "world/ckeywordtable.h"
+#include "world/cmapscriptwriter.h"
 #include "world/crecordpool.h"
 #include "world/cregionbase.h"
 #include "world/cregionlabel.h"
@@ -258,7 +259,12 @@ CMapScriptPiece::~CMapScriptPiece()
 
 char* CMapScriptPiece::Keep(std::string_view text)
 {
-    auto* kept = static_cast<char*>(m_pCopies->Allocate(text.size() + 1, 1));
+    return Keep(text, *m_pCopies);
+}
+
+char* CMapScriptPiece::Keep(std::string_view text, CRecordStore& store)
+{
+    auto* kept = static_cast<char*>(store.Allocate(text.size() + 1, 1));
     std::memcpy(kept, text.data(), text.size());
     kept[text.size()] = '\0';
     return kept;
@@ -375,6 +381,15 @@ void CMapScriptPiece::MakeRegionApart(CSection& section)
     }
     m_Lines.resize(kept);
     section.region = region;
+    // What the region will hold once it is linked and in its group can be told here when the
+    // linking leaves its point as it is, and the group is found under the name its last GROUP
+    // line gives (the loader sees whether it is).
+    if (region->GetPoint().IsValid()) {
+        CGString group = kept > section.firstLine ? CMapScriptWriter::CleanText(m_Lines[kept - 1].args) : CGString();
+        section.groupRead = Keep(group.View(), *m_pStore); // the loader may link it after the piece is gone
+        std::string_view name(section.groupRead);
+        region->EndReading(&name);
+    }
 }
 
 void CMapScriptPiece::ReadKeyed(CScript& script, CSection& section)

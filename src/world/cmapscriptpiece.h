@@ -58,6 +58,9 @@ public:
         // it (CRegionBase::CReadApart); its key lines are then only its GROUP lines. Null when the
         // loader makes it in order.
         CRegionLabel* region = nullptr;
+        // A region made apart that has been told what it holds (CRegionLabel::EndReading), taking
+        // its group to be of this name; null when the loader tells it once it has linked it.
+        const char* groupRead = nullptr;
         std::unique_ptr<CRecordText> text;       // LOCATION
         std::unique_ptr<CScriptSectionUnk> held; // the others
         size_t firstLine = 0; // its key lines in m_Lines
@@ -113,8 +116,9 @@ private:
     void ReadList(CScript& script, CSection& section);
     // A line of a teleporter section, or of a piece's start, which continues one as a rule.
     void AddTeleportLine(CScript& script, CRecordText& text);
-    // A copy of the text (with its NUL) that lives as long as the piece.
+    // A copy of the text (with its NUL) that lives as long as the piece, or in the store.
     char* Keep(std::string_view text);
+    static char* Keep(std::string_view text, CRecordStore& store);
 
     std::unique_ptr<CRecordStore> m_pCopies; // of the key lines, until their records are made
 };

@@ -120,10 +120,10 @@ void CRegionLabel::TakeKeyLine(CScript& keyLine, int index)
     m_pText->GetText().SetLinePart(index, part == RP_RECT && !taken ? RP_KEPT : part);
 }
 
-void CRegionLabel::EndReading()
+void CRegionLabel::EndReading(const std::string_view* groupName)
 {
     if (m_pText)
-        m_pText->Snapshot(*this);
+        m_pText->Snapshot(*this, groupName);
 }
 
 bool CRegionLabel::GetExtraValue(std::string_view key, CGString& value) const

@@ -53,8 +53,10 @@ public:
     // read order.
     void TakeSectionText(std::shared_ptr<CRegionText> text, int serial);
     void TakeKeyLine(CScript& keyLine, int index);
-    // After linking: what the region holds now is what its text says.
-    void EndReading();
+    // After linking: what the region holds now is what its text says. `groupName`, when given,
+    // stands for the name of the group the region is to be in: a region read apart (CReadApart)
+    // is told before it joins.
+    void EndReading(const std::string_view* groupName = nullptr);
     // The text of the section the region was read from; none for a region made by the program.
     const std::shared_ptr<CRegionText>& GetReadText() const { return m_pText; }
 

@@ -100,7 +100,7 @@ private:
     mutable int8_t m_extrasKnown = 0;             // likewise for the extra keys
 };
 
-void CRegionText::Snapshot(const CRegionLabel& region)
+void CRegionText::Snapshot(const CRegionLabel& region, const std::string_view* groupName)
 {
     // One text for all parts, gathered where it can grow and then copied at its size: a script
     // holds regions by the ten thousand.
@@ -108,7 +108,10 @@ void CRegionText::Snapshot(const CRegionLabel& region)
     gathered.Empty();
     m_partEnds[RP_KEPT] = 0;
     for (int part = RP_HEADER; part < RP_QTY; ++part) {
-        region.AppendPartValue(part, gathered);
+        if (part == RP_GROUP && groupName != nullptr)
+            gathered.Append(groupName->data(), static_cast<int>(groupName->size()));
+        else
+            region.AppendPartValue(part, gathered);
         m_partEnds[static_cast<size_t>(part)] = static_cast<uint32_t>(gathered.GetLength());
     }
     const CVarDefArray& keys = region.GetExtraKeys();

@@ -20,8 +20,9 @@ public:
 
     CRecordText& GetText() { return m_text; }
     const CRecordText& GetText() const { return m_text; }
-    // What the region holds now is what its text says.
-    void Snapshot(const CRegionLabel& region);
+    // What the region holds now is what its text says; `groupName`, when given, stands for the
+    // name of the group the region is to be in (a region read apart joins it later).
+    void Snapshot(const CRegionLabel& region, const std::string_view* groupName = nullptr);
     // The region holds exactly what the text said when it had been read.
     bool Matches(const CRegionLabel& region) const;
     // Writes the region through the text.

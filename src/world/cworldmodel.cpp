@@ -324,6 +324,7 @@ void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
             section.regionText.reset();
             // Linked when its section has been read to its end, which may lie in the next piece.
             reading.region = region;
+            reading.regionGroup = section.groupRead;
             break;
         }
         case CMapScriptPiece::SC_LOCATION: {
@@ -365,8 +366,10 @@ void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
 
 void CWorldModel::TakeContinuedLines(CMapScriptPiece& piece, CMapScriptReading& reading)
 {
-    // The lines go on with the section the previous piece ended in, as if read there.
+    // The lines go on with the section the previous piece ended in, as if read there: a region
+    // is told what it holds once they are taken.
     CRecordText& text = *reading.text;
+    reading.regionGroup = nullptr;
     int shift = text.GetLineCount();
     text.AppendPart(std::move(piece.m_Continued));
     for (size_t i = 0; i < piece.m_ContinuedLines; ++i) {
@@ -411,7 +414,11 @@ void CWorldModel::FinishRegion(CMapScriptReading& reading)
         g_pLog->LogError("Region without a rectangle! '%s'\n", region->GetName());
     else
         region->LinkToWorld();
-    region->EndReading();
+    // A region made apart was told already, unless its group goes by another name.
+    const char* group = region->GetGroup() != nullptr ? region->GetGroup()->GetName().GetPtr() : "";
+    if (reading.regionGroup == nullptr || std::strcmp(group, reading.regionGroup) != 0)
+        region->EndReading();
+    reading.regionGroup = nullptr;
     m_RegionList.InsertAfter(region, m_RegionList.GetTail());
 }
 

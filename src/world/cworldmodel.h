@@ -136,6 +136,7 @@ private:
         int openKind = -1;                    // the last section's kind, whose lines a piece may go on with
         CRecordText* text = nullptr;          // the last section's text
         CRegionLabel* region = nullptr;       // the last section's region, not linked yet
+        const char* regionGroup = nullptr;    // the group it was told it is in, if it was (groupRead)
         CLocationLabel* location = nullptr;   // the last section's location
         int openIndex = -1;                   // the last teleporter section's index among the list sections
         CScript keyLine;                      // answers each key line taken

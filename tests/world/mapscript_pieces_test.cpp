@@ -52,7 +52,8 @@ std::string DescribeModel()
                 " point " + region->GetPoint().FormatText() + " rects " +
                 std::to_string(region->GetRectCount()) + " extra " + std::to_string(region->GetExtraKeys().GetCount()) +
                 " group " + (region->GetGroup() ? region->GetGroup()->GetName().GetPtr() : "-") + " of class " +
-                std::to_string(region->GetGroup() ? region->GetGroup()->GetClass() : 0) + "\n";
+                std::to_string(region->GetGroup() ? region->GetGroup()->GetClass() : 0) +
+                (region->GetReadText() && region->GetReadText()->Matches(*region) ? " as read" : "") + "\n";
     }
     for (int i = 0; i < SECTOR_QTY; ++i) {
         const CWorldSector& sector = g_World.GetSector(i);
@@ -102,6 +103,7 @@ std::string MessyScript()
                        "[AREA Minus]\nCLASS=-2\nSAFE=1\nP= 40 , 30 ,5\nRECT=40,30,41,31\n\n"
                        "[AREA Spaced]\nP=42 30 7 1\nCLASS= 9\nTAG.A=x\nTAG.A=y\nTAG.B=\nRECT=42,30,43,31\n\n"
                        "[AREA Split]\nP=46 30 7 1\nTAG.C=1\nCLASS=1+1\nRECT=46,30,47,31\n\n"
+                       "[AREA Keep D]\nGROUP=keep\nRECT=48,30,49,31\nP=48,30\n\n[AREA Keep E]\nGROUP=Keep\nGROUP=\nRECT=50,30,51,31\nP=50,30\n\n"
                        "[AREA Wide]\nGROUP=Other\nRECT=0,0,9000,10\nRECT=7000,10,7010,20\nRECT=44,30,45,31\nNAME=Wide Renamed\n\n"
                        "[SPEECH hello]\n  ON=hello // greeting\n\tmore\n\n"
                        "[teleporters]\n10,10=20,20=First\n\n"
@@ -142,7 +144,7 @@ std::string MessyScript()
 // inside each: the lines after a cut go on with the section of the piece before.
 std::string LongSections()
 {
-    std::string text = "[AREA Long]\nRECT=0,0,10,10\n";
+    std::string text = "[AREA Long]\nRECT=0,0,10,10\nP=5,5\n";
     for (int i = 0; i < 120; ++i)
         text += (i == 60 ? "ON=@Enter\n" : "") + std::string(i % 3 ? "TAG.K" : "RECT=") +
                 (i % 3 ? std::to_string(i) + "=" + std::to_string(i) : std::to_string(i) + ",0," + std::to_string(i + 3) + ",3") +
@@ -220,7 +222,7 @@ TEST_F(MapScriptPieces, EveryCuttingLoadsAsTheWholeScriptReadFromStartToEnd)
     ASSERT_EQ(whole.progress.size(), 2u) << "progress at the 256th section, then done";
     // The second member joined before its class was set, the third after.
     ASSERT_NE(whole.model.find("region Keep C line 36 serial 6 flags 0 class 7 point 34,30 rects 1 extra 0 group "
-                               "Keep of class -2"),
+                               "Keep of class -2 as read"),
               std::string::npos)
         << whole.model;
     {
