@@ -187,6 +187,25 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
             if (!claimed[k].exchange(true, std::memory_order_acq_rel))
                 readPiece(k);
         };
+        // Once this thread has taken a piece, a helper with nothing left to read gives back what
+        // only the taking needed, while this thread takes the next.
+        enum : int
+        {
+            NOT_TAKEN,
+            TAKEN,
+            NEVER_TAKEN
+        };
+        std::vector<std::atomic<int>> taken(n);
+        std::vector<std::atomic<bool>> released(n);
+        auto releaseTaken = [&] {
+            for (size_t k = 0; k < n; ++k) {
+                if (released[k].exchange(true, std::memory_order_acq_rel))
+                    continue;
+                WaitWhileEqual(taken[k], int(NOT_TAKEN));
+                if (taken[k].load(std::memory_order_acquire) == TAKEN)
+                    pieces[k].ReleaseTaking();
+            }
+        };
         // The regions made with the pieces come from an arena for each thread, this one's too;
         // once no thread makes any more, the shared storage takes them over, before the pieces
         // that were not taken delete theirs.
@@ -214,20 +233,28 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
                     for (size_t k = 1; k < n; ++k)
                         readIfUnclaimed(k);
                     arena->Leave();
+                    releaseTaken();
                 });
         } catch (const std::system_error&) {
             // Fewer helpers, or none.
         }
-        // However this ends, the helpers begin no more pieces (those after "[EOF]" are not taken).
+        // However this ends, the helpers begin no more pieces (those after "[EOF]" are not taken)
+        // and wait for no more to be taken.
         struct CStopClaims
         {
             std::vector<std::atomic<bool>>& claimed;
+            std::vector<std::atomic<int>>& taken;
             ~CStopClaims()
             {
                 for (std::atomic<bool>& claim : claimed)
                     claim.store(true, std::memory_order_relaxed);
+                for (std::atomic<int>& piece : taken) {
+                    int notTaken = NOT_TAKEN;
+                    if (piece.compare_exchange_strong(notTaken, NEVER_TAKEN, std::memory_order_acq_rel))
+                        piece.notify_all();
+                }
             }
-        } stop{claimed};
+        } stop{claimed, taken};
         readIfUnclaimed(0);
         // The pieces after the first read from inside a section; a first piece without one (all
         // text before the first section) leaves them nothing to go on with.
@@ -238,7 +265,10 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
                 if (errors[k] != nullptr)
                     std::rethrow_exception(errors[k]);
                 take(pieces[k]);
-                if (pieces[k].m_bEnded)
+                bool ended = pieces[k].m_bEnded;
+                taken[k].store(TAKEN, std::memory_order_release);
+                taken[k].notify_all();
+                if (ended)
                     break;
             }
             return;
@@ -255,6 +285,12 @@ CMapScriptPiece::~CMapScriptPiece()
         delete section.region;
     for (CTeleport* teleport : m_Teleports)
         delete teleport;
+}
+
+void CMapScriptPiece::ReleaseTaking()
+{
+    m_pCopies.reset();
+    std::vector<CKeyLine>().swap(m_Lines);
 }
 
 char* CMapScriptPiece::Keep(std::string_view text)
@@ -376,6 +412,9 @@ void CMapScriptPiece::MakeRegionApart(CSection& section)
         int classThen;
         if (apart.TakeGroupLine(classThen)) {
             m_Lines[kept] = line;
+            // Kept with the records: the loader compares the name with the group's when it
+            // links the region, which may be after the piece is gone.
+            m_Lines[kept].args = Keep(line.args, *m_pStore);
             m_Lines[kept++].classThen = classThen;
         }
     }
@@ -385,8 +424,12 @@ void CMapScriptPiece::MakeRegionApart(CSection& section)
     // linking leaves its point as it is, and the group is found under the name its last GROUP
     // line gives (the loader sees whether it is).
     if (region->GetPoint().IsValid()) {
-        CGString group = kept > section.firstLine ? CMapScriptWriter::CleanText(m_Lines[kept - 1].args) : CGString();
-        section.groupRead = Keep(group.View(), *m_pStore); // the loader may link it after the piece is gone
+        section.groupRead = s_noArgs;
+        if (kept > section.firstLine) {
+            section.groupRead = m_Lines[kept - 1].args;
+            if (!CMapScriptWriter::IsClean(section.groupRead))
+                section.groupRead = Keep(CMapScriptWriter::CleanText(section.groupRead).View(), *m_pStore);
+        }
         std::string_view name(section.groupRead);
         region->EndReading(&name);
     }

@@ -87,6 +87,8 @@ public:
     // Reads the script to its end; `first` for the piece at the start of the file, which holds
     // about `bytes` bytes in `lines` lines.
     void Read(CScript& script, bool first, int64_t bytes, int64_t lines);
+    // Once the piece is taken: gives back the key lines and their copies (on any thread).
+    void ReleaseTaking();
 
     // Where the texts of the records read are kept: the model keeps it as long as the records.
     std::unique_ptr<CRecordStore> m_pStore;
