@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <cstring>
 #include <string>
@@ -33,6 +34,8 @@ int s_maxPieces = 8;
 int64_t s_minPieceBytes = int64_t(256) << 10;
 int64_t s_headerWindow = int64_t(64) << 10;
 bool s_regionsApart = true;
+// How much longer each piece of a script is than the one before.
+constexpr double PIECE_GROWTH = 1.25;
 
 // The line that ends at `end` (the byte after its "\n") and starts at `start`: one the reader
 // answers as a key line in one read (shorter than its line buffer) with nothing gathered and no
@@ -132,11 +135,17 @@ void CMapScriptPiece::ReadScript(CScript& script, const std::function<void(CMapS
     if (count > 1) {
         std::vector<int64_t> cuts(size_t(count) + 1, size);
         cuts[0] = 0;
-        // The first piece, which this thread reads before it makes the records, is half as long
-        // as the others, so that the records are begun sooner.
-        for (size_t k = 1; k < size_t(count); ++k)
-            cuts[k] = std::max(cuts[k - 1],
-                               FindCut(data, size, std::max<int64_t>(1, size * (2 * int64_t(k) - 1) / (2 * count - 1))));
+        // All pieces are read at once, and this thread takes them in order once it has read the
+        // first: each piece is a quarter longer than the one before, so that the records are
+        // begun soon and each piece is read by the time the pieces before it are taken.
+        double weights = 0;
+        for (int64_t k = 0; k < count; ++k)
+            weights += std::pow(PIECE_GROWTH, double(k));
+        double before = 0;
+        for (size_t k = 1; k < size_t(count); ++k) {
+            before += std::pow(PIECE_GROWTH, double(k - 1));
+            cuts[k] = std::max(cuts[k - 1], FindCut(data, size, std::max<int64_t>(1, int64_t(double(size) * before / weights))));
+        }
         const auto n = static_cast<size_t>(count);
         std::vector<CMapScriptPiece> pieces(n);
         std::vector<std::exception_ptr> errors(n);
