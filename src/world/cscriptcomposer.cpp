@@ -105,9 +105,9 @@ public:
         m_wake.notify_all();
     }
 
-    // While a save lasts, a thread done with one of its tasks stays awake for the next one a
-    // little while: a thread that has gone to sleep takes a tenth of a millisecond or more to
-    // wake. Between saves the threads sleep.
+    // Until a save hands out its writing, a thread done with one of its tasks stays awake for the
+    // next one a little while: a thread that has gone to sleep takes a tenth of a millisecond or
+    // more to wake. Once the writing is handed out, a thread done sleeps.
     void KeepAwake(bool awake) { m_awake.fetch_add(awake ? 1 : -1, std::memory_order_relaxed); }
 
 private:
@@ -138,7 +138,7 @@ private:
     std::vector<std::thread> m_threads;
     std::shared_ptr<CTask> m_task;
     std::atomic<unsigned long> m_round{0}; // one more for each task handed out (under the lock)
-    std::atomic<int> m_awake{0};           // the saves going on
+    std::atomic<int> m_awake{0};           // the saves whose writing is still to come
 };
 
 // The rooms of the runs written, for the runs of the next save: fresh memory for each would cost
@@ -199,16 +199,22 @@ void CScriptComposer::SetSplit(const CSplit& split)
     s_split = split;
 }
 
-CScriptComposer::CScriptComposer() : m_split(s_split)
+CScriptComposer::CScriptComposer() : m_split(s_split), m_keepsAwake(GetHelpers() > 0)
 {
-    if (GetHelpers() > 0)
+    if (m_keepsAwake)
         CHelpers::Get().KeepAwake(true);
 }
 
 CScriptComposer::~CScriptComposer()
 {
-    if (GetHelpers() > 0)
+    LetSleep();
+}
+
+void CScriptComposer::LetSleep()
+{
+    if (m_keepsAwake)
         CHelpers::Get().KeepAwake(false);
+    m_keepsAwake = false;
 }
 
 size_t CScriptComposer::GetHelpers() const
@@ -256,6 +262,7 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
         }
     }
     if (starts.size() == 1 || GetHelpers() == 0) {
+        LetSleep();
         CMapScriptWriter writer(file);
         for (size_t i = 0; i < count; ++i)
             write(i, writer);
@@ -287,6 +294,7 @@ bool CScriptComposer::Write(CSaveFile& file, size_t count, const std::function<i
     };
     auto task = std::make_shared<CTask>(runs.size(), compose, GetHelpers());
     CHelpers::Get().Offer(task, GetHelpers());
+    LetSleep();
     // The caller's thread writes, each run with those after it that are done already (a call of
     // the system for each would cost more than their copying); it composes only while no other
     // thread does.

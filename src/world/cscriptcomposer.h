@@ -4,8 +4,9 @@
 // after the other as they are done. A large map script is so saved in about the time its bytes
 // take to write. A script of one run, or a save allowed one thread, is composed on the caller's
 // thread straight into the file. The threads start with the first work that has more than one
-// part and wait for the next save's work from then on: awake between the works of one save,
-// asleep between saves, holding nothing and never keeping the process from ending. The caller
+// part and wait for the next save's work from then on: awake between the works of one save
+// until its writing, asleep between saves, holding nothing and never keeping the process from
+// ending. The caller
 // never waits for a thread that has found no work yet.
 #pragma once
 
@@ -54,6 +55,9 @@ public:
 private:
     // The threads besides the caller's that the split allows.
     size_t GetHelpers() const;
+    // The threads done with a work go to sleep from now on (the save's writing is handed out).
+    void LetSleep();
 
     const CSplit m_split;
+    bool m_keepsAwake;
 };
