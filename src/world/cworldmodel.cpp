@@ -722,10 +722,10 @@ bool CWorldModel::SaveMapScript(const char* path) const
                 adoptedTexts.insert(retired);
             }
         }
-        if (entry.regionText != nullptr)
-            placed[kept++] = entry;
-        else
+        if (entry.regionText == nullptr)
             madeRegions.push_back(entry.region);
+        else if (&placed[kept++] != &entry) // most stay where they are
+            placed[kept - 1] = entry;
     }
     placed.resize(kept);
     for (const CLocationLabel* location = GetLocationHead(); location != nullptr; location = location->GetNext())
