@@ -8,14 +8,16 @@
 
 #include <sys/vfs.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
-constexpr int RUNS = 9;
+constexpr int RUNS = 25;
 constexpr long TMPFS_MAGIC_NUMBER = 0x01021994;
 
 std::string ReadAll(const std::string& path)
@@ -74,10 +76,13 @@ int main()
     std::string bytes = ReadAll(savedPath);
     bool written = true;
     // Floor and save take turns, so that both meet the machine in the same state; the best counts.
+    // The file a save replaces is freed after the save on a thread of its own: the floor waits
+    // until that is over, so that it does not share the machine with it.
     double floor = 1e30, save = 1e30, fsync = 1e30;
     for (int run = 0; run < RUNS; ++run) {
         floor = std::min(floor, bench::Seconds([&] { written = WriteWithFwrite(floorPath, bytes) && written; }));
         save = std::min(save, bench::Seconds([&] { saved = g_World.SaveMapScript(savedPath.c_str()) && saved; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (int run = 0; run < 3; ++run) {
         double seconds = TimeFsync(diskPath, bytes);
