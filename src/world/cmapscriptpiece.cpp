@@ -296,6 +296,23 @@ CMapScriptPiece::~CMapScriptPiece()
         delete teleport;
 }
 
+void CMapScriptPiece::Prefetch(size_t index) const
+{
+    if (index >= m_Sections.size())
+        return;
+    const CSection& section = m_Sections[index];
+    if (section.region != nullptr) {
+        const char* region = reinterpret_cast<const char*>(section.region);
+        for (size_t at = 0; at < sizeof(CRegionLabel); at += 64)
+            __builtin_prefetch(region + at);
+        __builtin_prefetch(section.regionText.get());
+    }
+    if (section.lineCount > 0)
+        __builtin_prefetch(m_Lines[section.firstLine].args);
+    if (section.groupRead != nullptr)
+        __builtin_prefetch(section.groupRead);
+}
+
 void CMapScriptPiece::ReleaseTaking()
 {
     m_pCopies.reset();

@@ -87,6 +87,9 @@ public:
     // Reads the script to its end; `first` for the piece at the start of the file, which holds
     // about `bytes` bytes in `lines` lines.
     void Read(CScript& script, bool first, int64_t bytes, int64_t lines);
+    // Asks for the memory of the section's records that the loader reads when it takes them, a
+    // few sections ahead: they were made on another thread, and their memory comes from afar.
+    void Prefetch(size_t section) const;
     // Once the piece is taken: gives back the key lines and their copies (on any thread).
     void ReleaseTaking();
 

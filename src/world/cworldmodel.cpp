@@ -298,6 +298,7 @@ void CWorldModel::TakePiece(CMapScriptPiece& piece, CMapScriptReading& reading)
     if (piece.m_Continued)
         TakeContinuedLines(piece, reading);
     for (CMapScriptPiece::CSection& section : piece.m_Sections) {
+        piece.Prefetch(size_t(&section - piece.m_Sections.data()) + 4);
         FinishRegion(reading);
         int serial = reading.serial++;
         ReportProgress(section.position);
