@@ -650,7 +650,8 @@ bool CWorldModel::SaveMapScript(const char* path) const
         std::vector<const CTeleport*> added;
         std::vector<std::pair<int, const CTeleport*>> changed; // section, teleporter
     };
-    std::vector<CSectorPart> sectorParts(partsOf(teleportLineCount));
+    // Parts of a quarter of a run's weight: the threads take the last ones at about the same time.
+    std::vector<CSectorPart> sectorParts(partsOf(teleportLineCount * 4));
     // Meanwhile the regions with their texts in list order, the first of every section read. A
     // walk of the list waits for memory at every region, so a long list is walked from both ends
     // at once: the first half on the caller's thread, the second from the tail as a part of its own.
