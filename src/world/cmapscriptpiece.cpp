@@ -399,6 +399,11 @@ void CMapScriptPiece::ReadRegion(CScript& script, CSection& section)
     section.regionText = std::allocate_shared<CRegionText>(CRecordStore::CAllocator<CRegionText>(m_pStore.get()),
                                                            script, 0);
     CRecordText& text = section.regionText->GetText();
+    // A region made here takes its key lines from the thread's own copy of them; they are kept
+    // with the piece only for a region the loader makes.
+    static thread_local CRegionLines lines;
+    lines.text.clear();
+    lines.starts.clear();
     bool trigger = false;
     while (script.ReadKeyParse()) {
         if (!trigger && CRegionLabel::IsTriggerKey(script.GetKey())) {
@@ -406,59 +411,80 @@ void CMapScriptPiece::ReadRegion(CScript& script, CSection& section)
             text.MarkTriggerStart();
         }
         // The trigger part's lines are kept as read; the others get their part when taken.
-        if (!trigger)
-            m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), text.GetLineCount(), -1, 0});
+        if (!trigger) {
+            if (s_regionsApart) {
+                lines.starts.push_back(lines.text.size());
+                lines.text.append(script.GetKey()).push_back('\0');
+                lines.text.append(script.GetArgs()).push_back('\0');
+                m_Lines.push_back({nullptr, nullptr, text.GetLineCount(), -1, 0});
+            } else {
+                m_Lines.push_back({Keep(script.GetKey()), Keep(script.GetArgs()), text.GetLineCount(), -1, 0});
+            }
+        }
         text.AddLine(script, RP_KEPT);
     }
     text.EndReading();
-    if (s_regionsApart)
-        MakeRegionApart(section);
+    if (s_regionsApart && !MakeRegionApart(section, lines)) {
+        for (size_t i = 0; i < lines.starts.size(); ++i) {
+            const char* key = lines.text.data() + lines.starts[i];
+            m_Lines[section.firstLine + i].key = Keep(key);
+            m_Lines[section.firstLine + i].args = Keep(key + std::strlen(key) + 1);
+        }
+    }
 }
 
-void CMapScriptPiece::MakeRegionApart(CSection& section)
+bool CMapScriptPiece::MakeRegionApart(CSection& section, const CRegionLines& lines)
 {
     CRegionBase::CReadApart apart;
     CRegionLabel* region = MakeRegion(section, 0);
     CScript keyLine;
+    // The GROUP lines, by their place among the lines, with the region's class at each.
+    static thread_local std::vector<std::pair<size_t, int>> s_groupLines;
+    s_groupLines.clear();
     static thread_local std::string s_line;
-    size_t kept = section.firstLine;
-    for (size_t i = section.firstLine; i < m_Lines.size(); ++i) {
-        const CKeyLine& line = m_Lines[i];
+    for (size_t i = 0; i < lines.starts.size(); ++i) {
         // Taken from a copy, since a key may cut its arguments where it reads them: the lines
         // stay as read for a region made again in order.
-        size_t keyLength = std::strlen(line.key);
-        s_line.assign(line.key, keyLength + 1);
-        s_line.append(line.args, std::strlen(line.args) + 1);
-        keyLine.SetKeyLine(s_line.data(), s_line.data() + keyLength + 1);
-        region->TakeKeyLine(keyLine, line.index);
+        size_t end = i + 1 < lines.starts.size() ? lines.starts[i + 1] : lines.text.size();
+        s_line.assign(lines.text, lines.starts[i], end - lines.starts[i]);
+        char* key = s_line.data();
+        keyLine.SetKeyLine(key, key + std::strlen(key) + 1);
+        region->TakeKeyLine(keyLine, m_Lines[section.firstLine + i].index);
         if (apart.NeedsOrder()) {
             delete region;
-            return;
+            return false;
         }
         int classThen;
-        if (apart.TakeGroupLine(classThen)) {
-            m_Lines[kept] = line;
-            // Kept with the records: the loader compares the name with the group's when it
-            // links the region, which may be after the piece is gone.
-            m_Lines[kept].args = Keep(line.args, *m_pStore);
-            m_Lines[kept++].classThen = classThen;
-        }
+        if (apart.TakeGroupLine(classThen))
+            s_groupLines.emplace_back(i, classThen);
     }
-    m_Lines.resize(kept);
+    // The section's key lines are now its GROUP lines, kept with the records: the loader
+    // compares the name with the group's when it links the region, which may be after the piece
+    // is gone.
+    for (size_t j = 0; j < s_groupLines.size(); ++j) {
+        auto [i, classThen] = s_groupLines[j];
+        CKeyLine line = m_Lines[section.firstLine + i];
+        const char* key = lines.text.data() + lines.starts[i];
+        line.args = Keep(key + std::strlen(key) + 1, *m_pStore);
+        line.classThen = classThen;
+        m_Lines[section.firstLine + j] = line;
+    }
+    m_Lines.resize(section.firstLine + s_groupLines.size());
     section.region = region;
     // What the region will hold once it is linked and in its group can be told here when the
     // linking leaves its point as it is, and the group is found under the name its last GROUP
     // line gives (the loader sees whether it is).
     if (region->GetPoint().IsValid()) {
         section.groupRead = s_noArgs;
-        if (kept > section.firstLine) {
-            section.groupRead = m_Lines[kept - 1].args;
+        if (!s_groupLines.empty()) {
+            section.groupRead = m_Lines.back().args;
             if (!CMapScriptWriter::IsClean(section.groupRead))
                 section.groupRead = Keep(CMapScriptWriter::CleanText(section.groupRead).View(), *m_pStore);
         }
         std::string_view name(section.groupRead);
         region->EndReading(&name);
     }
+    return true;
 }
 
 void CMapScriptPiece::ReadKeyed(CScript& script, CSection& section)

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -114,9 +115,17 @@ public:
     CGString m_sAfterEnd;
 
 private:
+    // The key lines of a region section: each key and its arguments, with their NULs, one after
+    // the other.
+    struct CRegionLines
+    {
+        std::string text;
+        std::vector<size_t> starts; // of each line's key
+    };
     void ReadRegion(CScript& script, CSection& section);
-    // Makes the region of the section just read, unless a line needs the reading in order.
-    void MakeRegionApart(CSection& section);
+    // Makes the region of the section just read from its key lines; false, nothing made, when a
+    // line needs the reading in order.
+    bool MakeRegionApart(CSection& section, const CRegionLines& lines);
     void ReadKeyed(CScript& script, CSection& section);
     void ReadList(CScript& script, CSection& section);
     // A line of a teleporter section, or of a piece's start, which continues one as a rule.

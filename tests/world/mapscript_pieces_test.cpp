@@ -103,6 +103,7 @@ std::string MessyScript()
                        "[AREA Minus]\nCLASS=-2\nSAFE=1\nP= 40 , 30 ,5\nRECT=40,30,41,31\n\n"
                        "[AREA Spaced]\nP=42 30 7 1\nCLASS= 9\nTAG.A=x\nTAG.A=y\nTAG.B=\nRECT=42,30,43,31\n\n"
                        "[AREA Split]\nP=46 30 7 1\nTAG.C=1\nCLASS=1+1\nRECT=46,30,47,31\n\n"
+                       "[AREA Late Sum]\nCLASS=1\nGROUP=Other\nCLASS=2+3\nRECT=52,30,53,31\nP=52,30\n\n"
                        "[AREA Keep D]\nGROUP=keep\nRECT=48,30,49,31\nP=48,30\n\n[AREA Keep E]\nGROUP=Keep\nGROUP=\nRECT=50,30,51,31\nP=50,30\n\n"
                        "[AREA Wide]\nGROUP=Other\nRECT=0,0,9000,10\nRECT=7000,10,7010,20\nRECT=44,30,45,31\nNAME=Wide Renamed\n\n"
                        "[SPEECH hello]\n  ON=hello // greeting\n\tmore\n\n"
