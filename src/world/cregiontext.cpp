@@ -4,6 +4,28 @@
 #include "world/cmapscriptwriter.h"
 #include "world/cregionlabel.h"
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// CompareNoCase for texts that need not end in a NUL: A-Z folded to a-z, bytes compared unsigned,
+// the shorter of two texts that agree as far as it goes first.
+int CompareNoCaseView(std::string_view a, std::string_view b)
+{
+    auto fold = [](char ch) {
+        auto byte = static_cast<unsigned char>(ch);
+        return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : int(byte);
+    };
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (int difference = fold(a[i]) - fold(b[i]))
+            return difference;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace
+
 // The region's parts against the text's record of them.
 class CRegionText::CParts : public CRecordText::CParts
 {
@@ -53,8 +75,21 @@ public:
                 m_region.WritePart(part, writer);
         }
         const CVarDefArray& keys = m_region.GetExtraKeys();
+        if (keys.GetCount() == 0)
+            return;
+        // The keys that have a line, sorted once: a region of many keys must not walk its text
+        // once for each.
+        static thread_local std::vector<std::string_view> keyLines;
+        keyLines.clear();
+        for (int i = 0; i < text.GetLineCount(); ++i) {
+            const CRecordText::CLine& line = text.GetLine(i);
+            if (line.part == RP_EXTRA)
+                keyLines.push_back(text.GetKey(line));
+        }
+        auto less = [](std::string_view a, std::string_view b) { return CompareNoCaseView(a, b) < 0; };
+        std::sort(keyLines.begin(), keyLines.end(), less);
         for (int i = 0; i < keys.GetCount(); ++i) {
-            if (!HasKeyLine(text, keys[i]->GetName()))
+            if (!std::binary_search(keyLines.begin(), keyLines.end(), std::string_view(keys[i]->GetName()), less))
                 writer.WriteKeyLine(keys[i]->GetName(), keys[i]->GetValStr());
         }
     }
@@ -81,16 +116,6 @@ private:
         if (m_extrasKnown == 0)
             m_extrasKnown = m_read.HoldsEveryExtra(m_region) ? 1 : -1;
         return m_extrasKnown > 0;
-    }
-
-    static bool HasKeyLine(const CRecordText& text, const char* key)
-    {
-        for (int i = 0; i < text.GetLineCount(); ++i) {
-            const CRecordText::CLine& line = text.GetLine(i);
-            if (line.part == RP_EXTRA && CompareNoCase(CGString(text.GetKey(line)), key) == 0)
-                return true;
-        }
-        return false;
     }
 
     const CRegionText& m_read;
@@ -165,12 +190,15 @@ bool CRegionText::Matches(const CRegionLabel& region) const
 
 bool CRegionText::HoldsEveryExtra(const CRegionLabel& region) const
 {
+    // The keys were taken in the order of the region's table, which is sorted by name and holds
+    // a name once: the same keys are the same names one after the other.
     const CVarDefArray& keys = region.GetExtraKeys();
-    if (static_cast<size_t>(keys.GetCount()) * 2 != m_extraEnds.size())
+    if (static_cast<size_t>(keys.GetCount()) != GetReadExtraCount())
         return false;
     for (int i = 0; i < keys.GetCount(); ++i) {
-        std::string_view then;
-        if (!FindExtra(keys[i]->GetName(), then) || then != std::string_view(keys[i]->GetValStr()))
+        auto at = static_cast<size_t>(i);
+        if (CompareNoCaseView(GetReadExtraName(at), keys[i]->GetName()) != 0 ||
+            GetReadExtraValue(at) != std::string_view(keys[i]->GetValStr()))
             return false;
     }
     return true;
@@ -178,17 +206,33 @@ bool CRegionText::HoldsEveryExtra(const CRegionLabel& region) const
 
 bool CRegionText::FindExtra(std::string_view key, std::string_view& value) const
 {
-    uint32_t start = m_partEnds[RP_QTY - 1];
-    for (size_t i = 0; i + 1 < m_extraEnds.size(); i += 2) {
-        uint32_t keyEnd = m_extraEnds[i];
-        std::string_view held = m_read.View().substr(start, keyEnd - start);
-        if (held.size() == key.size() && CompareNoCase(CGString(held), CGString(key)) == 0) {
-            value = m_read.View().substr(keyEnd, m_extraEnds[i + 1] - keyEnd);
+    // Sorted by name as the region's table is.
+    size_t low = 0;
+    size_t high = GetReadExtraCount();
+    while (low < high) {
+        size_t middle = low + (high - low) / 2;
+        int order = CompareNoCaseView(GetReadExtraName(middle), key);
+        if (order == 0) {
+            value = GetReadExtraValue(middle);
             return true;
         }
-        start = m_extraEnds[i + 1];
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
     }
     return false;
+}
+
+std::string_view CRegionText::GetReadExtraName(size_t index) const
+{
+    uint32_t start = index == 0 ? m_partEnds[RP_QTY - 1] : m_extraEnds[2 * index - 1];
+    return m_read.View().substr(start, m_extraEnds[2 * index] - start);
+}
+
+std::string_view CRegionText::GetReadExtraValue(size_t index) const
+{
+    return m_read.View().substr(m_extraEnds[2 * index], m_extraEnds[2 * index + 1] - m_extraEnds[2 * index]);
 }
 
 void CRegionText::Write(const CRegionLabel& region, CMapScriptWriter& writer) const

@@ -38,6 +38,10 @@ private:
     bool HoldsEveryExtra(const CRegionLabel& region) const;
     // The value of the extra key when read; false when the region did not hold it.
     bool FindExtra(std::string_view key, std::string_view& value) const;
+    // The extra keys when read, in the order of the region's table.
+    size_t GetReadExtraCount() const { return m_extraEnds.size() / 2; }
+    std::string_view GetReadExtraName(size_t index) const;
+    std::string_view GetReadExtraValue(size_t index) const;
 
     CRecordText m_text;
     // What the region held when read, in one text: each part from RP_HEADER on (m_partEnds), then

@@ -145,3 +145,50 @@ TEST_F(RecordTextPlaces, ARegionWhoseThousandsOfRectanglesChangedIsSavedRectangl
     std::string saved = SaveMap();
     EXPECT_NE(saved.find(expected), std::string::npos);
 }
+
+TEST_F(RecordTextPlaces, ARegionOfThousandsOfExtraKeysIsSavedKeyByKey)
+{
+    // Keys kept, changed, removed and added, in a region of many: each line where it was, the
+    // keys added after the last line, and a region left alone as it was read.
+    constexpr int KEYS = 3000;
+    std::string script = "[AREA Keys]\nRECT=0,0,10,10\n";
+    for (int i = 0; i < KEYS; ++i)
+        script += "TAG.K" + std::to_string(i) + "=" + std::to_string(i) + (i % 10 == 0 ? " // k\n" : "\n");
+    std::string untouched = "[AREA Same]\r\nRECT=20,20,30,30\r\n";
+    script += "\n[AREA Same]\nRECT=20,20,30,30\n";
+    for (int i = 0; i < KEYS; ++i) {
+        script += "tag.s" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        untouched += "tag.s" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    }
+    ASSERT_TRUE(LoadMap(script));
+    CRegionLabel* region = g_World.GetRegionHead();
+    ASSERT_NE(region, nullptr);
+    ASSERT_STREQ(region->GetName(), "Keys");
+    CVarDefArray& keys = region->GetExtraKeys();
+    ASSERT_EQ(keys.GetCount(), KEYS);
+    for (int i = 0; i < KEYS; ++i) {
+        std::string name = "TAG.K" + std::to_string(i);
+        if (i % 7 == 3)
+            keys.SetKeyValue(name.c_str(), "");
+        else if (i % 3 == 1)
+            keys.SetKeyText(name.c_str(), ("v" + std::to_string(i)).c_str());
+    }
+    for (const char* added : {"TAG.NEW2", "TAG.NEW1"})
+        keys.SetKeyText(added, "new");
+    // Made again with its name in other letters: still the key of its line.
+    keys.SetKeyValue("TAG.K8", "");
+    keys.SetKeyText("tag.k8", "v8");
+
+    std::string expected = "[AREA Keys]\r\nRECT=0,0,10,10\r\n";
+    for (int i = 0; i < KEYS; ++i) {
+        std::string comment = i % 10 == 0 ? " // k" : "";
+        if (i % 7 == 3)
+            expected += comment.empty() ? "" : "// k\r\n";
+        else
+            expected += "TAG.K" + std::to_string(i) + "=" + (i % 3 == 1 || i == 8 ? "v" : "") + std::to_string(i) + comment + "\r\n";
+    }
+    expected += "TAG.NEW1=new\r\nTAG.NEW2=new\r\n";
+    std::string saved = SaveMap();
+    EXPECT_NE(saved.find(expected), std::string::npos);
+    EXPECT_NE(saved.find(untouched), std::string::npos);
+}
