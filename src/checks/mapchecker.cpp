@@ -7,6 +7,7 @@
 #include "foundation/cvornerror.h"
 #include "foundation/mapconst.h"
 #include "foundation/textutil.h"
+#include "script/cscript.h"
 #include "world/clocationlabel.h"
 #include "world/cmoongate.h"
 #include "world/cobjbasetemplate.h"
@@ -61,6 +62,50 @@ std::string RectText(const CGRect& rect)
 bool OnMap(const CGRect& rect)
 {
     return rect.left >= 0 && rect.top >= 0 && rect.right <= MAP_SIZE_X && rect.bottom <= MAP_SIZE_Y;
+}
+
+std::string_view TrimmedText(std::string_view text)
+{
+    size_t first = text.find_first_not_of(" \t");
+    size_t last = text.find_last_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first, last + 1 - first);
+}
+
+// What is wrong with a point text whose numbers do not fit their places: the server keeps their
+// low bits, so the point lands somewhere else (70000 is read as 4464). Empty when they all fit;
+// else the message, which starts with `label` and the text.
+std::string WrappedPointMessage(const char* label, std::string_view text)
+{
+    unsigned fields = CPointBase::FindFieldsOutOfRange(text);
+    if (fields == 0)
+        return {};
+    text = TrimmedText(text);
+    std::string copy(text);
+    CPointMap read;
+    read.ParseText(copy.data());
+    static constexpr std::pair<unsigned, const char*> NAMES[] = {{CPointBase::FIELD_X, "x"},
+                                                                 {CPointBase::FIELD_Y, "y"},
+                                                                 {CPointBase::FIELD_Z, "z"},
+                                                                 {CPointBase::FIELD_MAP, "the map plane"}};
+    std::vector<const char*> names;
+    for (const auto& [field, name] : NAMES)
+        if ((fields & field) != 0)
+            names.push_back(name);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += std::string(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return label + std::string(text) + " is read as " + read.FormatText() + ": " + list +
+           (names.size() == 1 ? " is" : " are") + " out of range";
+}
+
+// The key and value of a key line of a record's text, split as the loader splits it.
+std::pair<std::string, std::string> SplitTextLine(std::string_view text)
+{
+    std::string copy(text);
+    char* key;
+    char* args;
+    CScript::SplitKey(copy.data(), key, args);
+    return {key, args};
 }
 
 std::string SectionOf(const CRegionLabel& region)
@@ -262,6 +307,7 @@ std::vector<CProblem> CMapChecker::CheckAll()
     CheckRefusedTeleportLines(problems);
     for (const CMoonGate* gate : m_world.m_MoonGates)
         CheckMoonGate(*gate, problems);
+    CheckMoonGateLines(problems);
     for (const CLocationLabel* location = m_world.GetLocationHead(); location; location = location->GetNext())
         CheckLocation(*location, problems);
     CheckWorldObjects(problems);
@@ -302,6 +348,15 @@ void CMapChecker::CheckRegion(const CRegionLabel& region, std::vector<CProblem>&
         const CRecordText& text = read->GetText();
         for (int i = 0; i < text.GetLineCount(); ++i) {
             const CRecordText::CLine& line = text.GetLine(i);
+            if (line.part == RP_POINT) {
+                auto [key, value] = SplitTextLine(text.GetText(line));
+                std::string message = CompareNoCase(key.c_str(), "P") == 0 ? WrappedPointMessage("P=", value) : "";
+                if (!message.empty()) {
+                    CProblem problem = Make(ProblemSeverity::Error, "point-wraps", point, message, region);
+                    problem.line = line.number;
+                    out.push_back(std::move(problem));
+                }
+            }
             if (line.part != RP_RECT)
                 continue;
             std::string value(text.GetText(line));
@@ -387,6 +442,24 @@ void CMapChecker::CheckTeleport(const CTeleport& teleport, std::vector<CProblem>
 {
     const CPointMap& source = teleport.GetSource();
     const CPointMap& dest = teleport.GetDest();
+    int section = teleport.GetReadSection();
+    int index = teleport.GetReadLine();
+    const CRecordText* read = section >= 0 && section < m_world.GetListSectionCount()
+                                  ? &m_world.GetListSection(section).GetText()
+                                  : nullptr;
+    if (teleport.IsAsRead() && read != nullptr && index >= 0 && index < read->GetLineCount()) {
+        // "source=destination=name": the two points are the texts before the first two "=".
+        std::string_view rest = read->GetText(read->GetLine(index));
+        for (const char* end : {"source ", "destination "}) {
+            size_t equals = rest.find('=');
+            std::string message = WrappedPointMessage(end, rest.substr(0, equals));
+            if (!message.empty())
+                out.push_back(Make(ProblemSeverity::Error, "point-wraps", source, message, teleport));
+            if (equals == std::string_view::npos)
+                break;
+            rest.remove_prefix(equals + 1);
+        }
+    }
     if (source.x == dest.x && source.y == dest.y && source.map == dest.map) {
         out.push_back(Make(ProblemSeverity::Warning, "teleport-to-itself", source,
                            "teleporter sends a walker to its own cell", teleport));
@@ -465,6 +538,31 @@ void CMapChecker::CheckRefusedTeleportLines(std::vector<CProblem>& out) const
     }
 }
 
+void CMapChecker::CheckMoonGateLines(std::vector<CProblem>& out) const
+{
+    for (int s = 0; s < m_world.GetListSectionCount(); ++s) {
+        const CScriptSectionUnk& section = m_world.GetListSection(s);
+        if (CompareNoCase(section.GetName(), "MOONGATES") != 0)
+            continue;
+        const CRecordText& text = section.GetText();
+        for (int i = 0; i < text.GetLineCount(); ++i) {
+            const CRecordText::CLine& line = text.GetLine(i);
+            if (line.part == CRecordText::PART_HEADER)
+                continue;
+            std::string copy(text.GetText(line));
+            char* parts[2];
+            SplitArgs(copy.data(), parts, 2, "=");
+            std::string message = parts[0] != nullptr ? WrappedPointMessage("moongate ", parts[0]) : "";
+            if (message.empty())
+                continue;
+            CPointMap read;
+            read.ParseText(parts[0]);
+            out.push_back(NewProblem(ProblemSeverity::Error, "point-wraps", read, message, "MOONGATES",
+                                     line.number, ProblemSubject::MoonGate, m_world.FindMoonGateAt(read)));
+        }
+    }
+}
+
 void CMapChecker::CheckMoonGate(const CMoonGate& gate, std::vector<CProblem>& out) const
 {
     auto make = [&](ProblemSeverity severity, const char* kind, std::string message) {
@@ -496,6 +594,19 @@ void CMapChecker::CheckLocation(const CLocationLabel& location, std::vector<CPro
         make(ProblemSeverity::Warning, "location-in-water", "location lies in water");
     else if (m_useClientFiles && !CanStandAt(location.GetPoint()))
         make(ProblemSeverity::Warning, "location-blocked", "nothing can stand at the location");
+    if (const CRecordText* text = location.GetReadText()) {
+        for (int i = 0; i < text->GetLineCount(); ++i) {
+            const CRecordText::CLine& line = text->GetLine(i);
+            if (line.part == CRecordText::PART_HEADER)
+                continue;
+            auto [key, value] = SplitTextLine(text->GetText(line));
+            std::string message = CompareNoCase(key.c_str(), "POINT") == 0 ? WrappedPointMessage("POINT=", value) : "";
+            if (!message.empty()) {
+                make(ProblemSeverity::Error, "point-wraps", message);
+                out.back().line = line.number;
+            }
+        }
+    }
     auto found = m_locationNames.find(Lower(location.GetDescription()));
     if (!location.GetDescription().IsEmpty() && found != m_locationNames.end() && found->second > 1)
         make(ProblemSeverity::Warning, "location-name-duplicate",

@@ -36,6 +36,8 @@ public:
     void CheckLocation(const CLocationLabel& location, std::vector<CProblem>& out) const;
     // The lines of teleporter sections the program could not take.
     void CheckRefusedTeleportLines(std::vector<CProblem>& out) const;
+    // The moongate lines whose points do not fit their numbers.
+    void CheckMoonGateLines(std::vector<CProblem>& out) const;
     // The objects the last world script load dropped, in file order.
     void CheckWorldObjects(std::vector<CProblem>& out) const;
     void PrepareIndexes();

@@ -4,6 +4,7 @@
 #include "foundation/mapconst.h"
 
 #include <cstdint>
+#include <string_view>
 
 class CRegionBase;
 
@@ -30,7 +31,18 @@ public:
     // "%d,%d", "%d,%d,%d" or "%d,%d,%d,%d" as z and the plane require, in a temporary string.
     const char* FormatText() const;
     // Reads the text form, splitting `text` in place; answers the number of parts read (0 to 4).
+    // A number too large for its place is kept by its low bits, as the server reads it.
     int ParseText(char* text);
+    // The places of the text form whose numbers do not fit them (x and y from -32768 to 32767, z
+    // from -128 to 127, the plane from 0 to 255), so that ParseText reads them wrapped round.
+    enum : unsigned
+    {
+        FIELD_X = 1,
+        FIELD_Y = 2,
+        FIELD_Z = 4,
+        FIELD_MAP = 8,
+    };
+    static unsigned FindFieldsOutOfRange(std::string_view text);
 
     // Sector holding the point (row * 96 + column); meaningful for valid points only.
     int GetSectorIndex() const { return (y / SECTOR_SIZE) * SECTOR_COLS + x / SECTOR_SIZE; }

@@ -34,6 +34,8 @@ public:
     int GetReadSerial() const { return m_pText ? m_pText->GetSerial() : -1; }
     // The file line of its header (from 1), or -1 for a location the program made.
     int GetReadLineNumber() const { return m_pText ? m_pText->GetHeaderLineNumber() : -1; }
+    // The text of its section as read; null for a location the program made.
+    const CRecordText* GetReadText() const { return m_pText.get(); }
 
     uint16_t GetID() const { return m_wID; }
     const CGString& GetDescription() const { return m_sDescription; }

@@ -83,6 +83,11 @@ const CCase kCases[] = {
     {"two locations of one name",
      "[LOCATION 1]\nPOINT=100,100,0\nDESCRIPTION=Bank\n[LOCATION 2]\nPOINT=200,200,0\nDESCRIPTION=bank\n",
      "location-name-duplicate location-name-duplicate"},
+    {"a point too large for its numbers", "[AREA Town]\nRECT=100,100,200,200\nP=65686,150,0\n", "point-wraps"},
+    {"a point at the ends of its numbers", "[AREA Town]\nRECT=100,100,200,200\nP=150,150,127,255\n", ""},
+    {"a teleporter end too large", "[TELEPORTERS]\n100,100,0=200,200,300=door\n", "point-wraps"},
+    {"a moongate too large", "[MOONGATES]\n65636,100,0=Gate\n", "point-wraps"},
+    {"a location too large", "[LOCATION 1]\nPOINT=100,100,-300\n", "point-wraps"},
     {"two locations without a name", "[LOCATION 1]\nPOINT=100,100,0\n[LOCATION 2]\nPOINT=200,200,0\n", ""},
 };
 
@@ -108,6 +113,19 @@ TEST_F(MapCheckerTest, AProblemNamesItsRecordAndLine)
                                         "another teleporter (section 'TELEPORTERS', line 9)");
     EXPECT_EQ(SummarizeProblems(problems), "2 problems (1 error, 1 warning): 1 x region-conflict, 1 x teleport-chain");
     EXPECT_EQ(CountErrors(problems), 1);
+
+    // A number too large for its place: the server reads its low bits, and the point lands
+    // elsewhere without a word from the load.
+    problems = Lint("[AREA Town]\nRECT=100,100,200,200\n// hand typed\np = 65686 , 150, 300\n"
+                    "[TELEPORTERS]\n100,100,0=200,69536,0,2=far\n[MOONGATES]\n65636,100=Gate\n");
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].FormatText(), "error point-wraps at 150,150,44: P=65686 , 150, 300 is read as 150,150,44: "
+                                        "x and z are out of range (section 'AREA Town', line 4)");
+    EXPECT_EQ(problems[1].FormatText(), "error point-wraps at 100,100: destination 200,69536,0,2 is read as "
+                                        "200,4000,0,2: y is out of range (section 'TELEPORTERS', line 6)");
+    EXPECT_EQ(problems[2].FormatText(), "error point-wraps at 100,100: moongate 65636,100 is read as 100,100: x is "
+                                        "out of range (section 'MOONGATES', line 8)");
+    EXPECT_EQ(problems[2].object, g_World.FindMoonGateAt(CPointMap(100, 100)));
 }
 
 TEST_F(MapCheckerTest, ReportsAsTextCsvAndJson)

@@ -48,6 +48,34 @@ TEST(Point, ParseText)
     }
 }
 
+TEST(Point, FindsTheNumbersTooLargeForTheirPlaces)
+{
+    struct Case
+    {
+        const char* text;
+        unsigned fields;
+    };
+    const unsigned X = CPointBase::FIELD_X, Y = CPointBase::FIELD_Y, Z = CPointBase::FIELD_Z,
+                   MAP = CPointBase::FIELD_MAP;
+    const Case cases[] = {
+        {"32767,-32768,127,255", 0},
+        {"100,200,-128", 0},
+        {"32768,5", X},
+        {"5,-32769", Y},
+        {"70000,5,300,1", X | Z},
+        {"1,2,-129,256", Z | MAP},
+        // ParseDecimal itself wraps at 32 bits: 4294967396 would read as 100.
+        {"4294967396,5", X},
+        {"99999999999999999999999,5", X},
+        // Parts that ParseText does not read are not judged.
+        {"1,2,+300,-5", 0},
+        {"1,2,abc,999", MAP},
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPointBase::FindFieldsOutOfRange(c.text), c.fields) << c.text;
+}
+
 TEST(Point, FormatTextUsesTheFieldsThatAreNotZero)
 {
     struct Case
