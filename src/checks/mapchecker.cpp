@@ -498,69 +498,65 @@ void CMapChecker::CheckTeleport(const CTeleport& teleport, std::vector<CProblem>
                            std::string("nothing can stand at the destination ") + dest.FormatText(), teleport));
 }
 
-void CMapChecker::CheckRefusedTeleportLines(std::vector<CProblem>& out) const
+template <class Take>
+void CMapChecker::ForEachListLine(const char* name, int part, Take take) const
 {
     for (int s = 0; s < m_world.GetListSectionCount(); ++s) {
         const CScriptSectionUnk& section = m_world.GetListSection(s);
-        if (CompareNoCase(section.GetName(), "TELEPORTERS") != 0)
+        if (CompareNoCase(section.GetName(), name) != 0)
             continue;
         const CRecordText& text = section.GetText();
         for (int i = 0; i < text.GetLineCount(); ++i) {
             const CRecordText::CLine& line = text.GetLine(i);
-            if (line.part != CRecordText::PART_KEPT)
-                continue;
-            std::string copy(text.GetText(line));
-            CTeleport refused(copy.data());
-            CProblem problem;
-            problem.section = "TELEPORTERS";
-            problem.line = line.number;
-            problem.subject = ProblemSubject::Teleport;
-            problem.severity = ProblemSeverity::Error;
-            problem.where = refused.GetSource();
-            if (!CTeleport::IsValidEnd(refused.GetSource())) {
-                problem.kind = "teleport-source-off-map";
-                problem.message = "teleporter line has no valid source: " + copy;
-                problem.where = CPointMap();
-            } else if (!CTeleport::IsValidEnd(refused.GetDest())) {
-                problem.kind = "teleport-dest-off-map";
-                problem.message = std::string("destination ") + refused.GetDest().FormatText() + " is off the map";
-            } else if (const CTeleport* held = m_world.FindTeleport(refused.GetSource())) {
-                problem.kind = "teleport-duplicate-source";
-                problem.message = std::string("a second teleporter on this source (to ") +
-                                  refused.GetDest().FormatText() + "); the first, to " +
-                                  held->GetDest().FormatText() + ", is used";
-                problem.object = held;
-            } else {
-                continue;
-            }
-            out.push_back(std::move(problem));
+            if (part < 0 ? line.part != CRecordText::PART_HEADER : line.part == part)
+                take(line, std::string(text.GetText(line)));
         }
     }
 }
 
+void CMapChecker::CheckRefusedTeleportLines(std::vector<CProblem>& out) const
+{
+    ForEachListLine("TELEPORTERS", CRecordText::PART_KEPT, [&](const CRecordText::CLine& line, std::string copy) {
+        CTeleport refused(copy.data());
+        CProblem problem;
+        problem.section = "TELEPORTERS";
+        problem.line = line.number;
+        problem.subject = ProblemSubject::Teleport;
+        problem.severity = ProblemSeverity::Error;
+        problem.where = refused.GetSource();
+        if (!CTeleport::IsValidEnd(refused.GetSource())) {
+            problem.kind = "teleport-source-off-map";
+            problem.message = "teleporter line has no valid source: " + copy;
+            problem.where = CPointMap();
+        } else if (!CTeleport::IsValidEnd(refused.GetDest())) {
+            problem.kind = "teleport-dest-off-map";
+            problem.message = std::string("destination ") + refused.GetDest().FormatText() + " is off the map";
+        } else if (const CTeleport* held = m_world.FindTeleport(refused.GetSource())) {
+            problem.kind = "teleport-duplicate-source";
+            problem.message = std::string("a second teleporter on this source (to ") +
+                              refused.GetDest().FormatText() + "); the first, to " + held->GetDest().FormatText() +
+                              ", is used";
+            problem.object = held;
+        } else {
+            return;
+        }
+        out.push_back(std::move(problem));
+    });
+}
+
 void CMapChecker::CheckMoonGateLines(std::vector<CProblem>& out) const
 {
-    for (int s = 0; s < m_world.GetListSectionCount(); ++s) {
-        const CScriptSectionUnk& section = m_world.GetListSection(s);
-        if (CompareNoCase(section.GetName(), "MOONGATES") != 0)
-            continue;
-        const CRecordText& text = section.GetText();
-        for (int i = 0; i < text.GetLineCount(); ++i) {
-            const CRecordText::CLine& line = text.GetLine(i);
-            if (line.part == CRecordText::PART_HEADER)
-                continue;
-            std::string copy(text.GetText(line));
-            char* parts[2];
-            SplitArgs(copy.data(), parts, 2, "=");
-            std::string message = parts[0] != nullptr ? WrappedPointMessage("moongate ", parts[0]) : "";
-            if (message.empty())
-                continue;
-            CPointMap read;
-            read.ParseText(parts[0]);
-            out.push_back(NewProblem(ProblemSeverity::Error, "point-wraps", read, message, "MOONGATES",
-                                     line.number, ProblemSubject::MoonGate, m_world.FindMoonGateAt(read)));
-        }
-    }
+    ForEachListLine("MOONGATES", -1, [&](const CRecordText::CLine& line, std::string copy) {
+        char* parts[2];
+        SplitArgs(copy.data(), parts, 2, "=");
+        std::string message = parts[0] != nullptr ? WrappedPointMessage("moongate ", parts[0]) : "";
+        if (message.empty())
+            return;
+        CPointMap read;
+        read.ParseText(parts[0]);
+        out.push_back(NewProblem(ProblemSeverity::Error, "point-wraps", read, message, "MOONGATES", line.number,
+                                 ProblemSubject::MoonGate, m_world.FindMoonGateAt(read)));
+    });
 }
 
 void CMapChecker::CheckMoonGate(const CMoonGate& gate, std::vector<CProblem>& out) const

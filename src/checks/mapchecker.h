@@ -63,6 +63,10 @@ public:
     static constexpr uint32_t KNOWN_FLAGS = 0x1FEFF;
 
 private:
+    // Calls take(line, its text) for the key lines of the list sections of the name (of the part,
+    // or of every part for -1), in file order.
+    template <class Take>
+    void ForEachListLine(const char* name, int part, Take take) const;
     CProblem Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
                   const CRegionLabel& region) const;
     CProblem Make(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
