@@ -4,10 +4,15 @@
 #include "checks/problemreport.h"
 #include "support/logcapture.h"
 #include "support/tempdir.h"
+#ifndef _WIN32
+#include "support/nonewthreads.h"
+#include "support/unprivileged.h"
+#endif
 #include "world/cworldmodel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -127,6 +132,75 @@ TEST_F(MapCheckerTest, AProblemNamesItsRecordAndLine)
                                         "out of range (section 'MOONGATES', line 8)");
     EXPECT_EQ(problems[2].object, g_World.FindMoonGateAt(CPointMap(100, 100)));
 }
+
+// Regions and teleporters with problems all over, more of them than one run of checks takes; a
+// DEFNAME shared by regions far apart in the list.
+std::string ManyRecords()
+{
+    std::string script;
+    char line[160];
+    for (int i = 0; i < 1500; ++i) {
+        int x = 10 + (i % 60) * 100, y = 10 + (i / 60) * 150;
+        std::snprintf(line, sizeof line, "[AREA Place %d]\nRECT=%d,%d,%d,%d\nP=%d,%d\n%s", i, x, y, x + 50, y + 50,
+                      i % 3 == 0 ? x + 70 : x + 5, y + 5, i % 500 == 7 ? "DEFNAME=a_shared\n" : "");
+        script += line;
+    }
+    script += "[TELEPORTERS]\n";
+    for (int i = 0; i < 3000; ++i) {
+        int x = 1 + (i * 37) % 6100, y = 1 + (i * 53) % 4000;
+        std::snprintf(line, sizeof line, "%d,%d,0=%d,%d,0=t%d\n", x, y, i % 4 == 0 ? x : x + 1, y, i);
+        script += line;
+    }
+    return script;
+}
+
+// The problems as the checks give them one record after another, in the order of the whole check.
+std::vector<std::string> CheckedOneByOne(CMapChecker& checker)
+{
+    checker.PrepareIndexes();
+    std::vector<CProblem> problems;
+    for (const CRegionLabel* region = g_World.GetRegionHead(); region; region = region->GetNext())
+        checker.CheckRegion(*region, problems);
+    for (int sector = 0; sector < SECTOR_QTY; ++sector)
+        for (const CTeleport* teleport : g_World.GetSector(sector).m_Teleports)
+            checker.CheckTeleport(*teleport, problems);
+    std::vector<std::string> texts;
+    for (const CProblem& problem : problems)
+        texts.push_back(problem.FormatText());
+    return texts;
+}
+
+std::vector<std::string> Texts(const std::vector<CProblem>& problems)
+{
+    std::vector<std::string> texts;
+    for (const CProblem& problem : problems)
+        texts.push_back(problem.FormatText());
+    return texts;
+}
+
+TEST_F(MapCheckerTest, ChecksRunAtOnceGiveTheProblemsOfOneAfterAnother)
+{
+    std::vector<CProblem> all = Lint(ManyRecords());
+    CMapChecker checker(g_World);
+    std::vector<std::string> expected = CheckedOneByOne(checker);
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_EQ(Texts(all), expected);
+}
+
+#ifndef _WIN32
+TEST_F(MapCheckerTest, WithNoThreadToBeHadTheChecksRunHereUnprivileged)
+{
+    TM_SKIP_UNLESS_UNPRIVILEGED();
+    ASSERT_TRUE(g_World.LoadMapScript(m_dir.WriteFile("map.scp", ManyRecords()).c_str()));
+    CMapChecker checker(g_World);
+    CNoNewThreads noThreads;
+    const bool threadRefused = noThreads.Refused();
+    std::vector<std::string> all = Texts(checker.CheckAll());
+    noThreads.Release();
+    ASSERT_TRUE(threadRefused) << "the limit should refuse a new thread";
+    EXPECT_EQ(all, CheckedOneByOne(checker));
+}
+#endif
 
 TEST_F(MapCheckerTest, ReportsAsTextCsvAndJson)
 {
