@@ -14,7 +14,7 @@ namespace {
 constexpr int LIST_PART = 3;
 constexpr int KEYED_PART = 4;
 
-// Part 4 is told apart by its keys; nothing is written.
+// Lines of KEYED_PART are told apart by their keys; nothing is written.
 class CKeyedParts : public CRecordText::CParts
 {
 public:
