@@ -41,11 +41,11 @@ std::pair<std::vector<std::string>, std::string> LoadAndSave(const std::string& 
 
 } // namespace
 
-// The save composes on threads that live on between runs, each with buffers of its own that grow
-// to the longest record it met: a first save of long records sizes them before the runs count
-// what each allocates.
+// The save's buffers grow to the longest record it met: a first save of long records sizes them
+// before the runs count what each allocates.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    ComposeSavesOnThisThread();
     static CScriptFolder s_folder("fuzz-pieces-start");
     std::string script;
     for (int i = 0; i < 256; ++i)

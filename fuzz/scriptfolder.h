@@ -2,6 +2,8 @@
 // the system offers it, since every save flushes its file to disk.
 #pragma once
 
+#include "world/cscriptcomposer.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,4 +34,15 @@ inline std::string ReadScriptFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Saves compose on the calling thread. The composing threads live on from one input to the next,
+// and libFuzzer's leak check between two inputs does not look into their own storage (the scratch
+// texts they keep, and what the C library keeps for their thread_local objects): it reports that
+// as leaked. The tests compare the threads' composing with this one.
+inline void ComposeSavesOnThisThread()
+{
+    CScriptComposer::CSplit split = CScriptComposer::GetSplit();
+    split.threads = 1;
+    CScriptComposer::SetSplit(split);
 }
