@@ -14,20 +14,15 @@
 #include "world/cregiongroup.h"
 #include "world/cregionlabel.h"
 #include "world/cregiontext.h"
+#include "world/cscriptcomposer.h"
 #include "world/cteleport.h"
 #include "world/cworldmodel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <functional>
-#include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -36,9 +31,6 @@ constexpr uint64_t TILE_IMPASSABLE = 0x40;
 constexpr uint64_t TILE_WET = 0x80;
 constexpr uint64_t TILE_SURFACE = 0x200;
 constexpr uint64_t TILE_BRIDGE = 0x400;
-
-// The threads that check the records of a large map script at once.
-constexpr int MAX_CHECK_THREADS = 8;
 
 // How far above or below its height a walker finds a place to stand.
 constexpr int STAND_REACH = 16;
@@ -151,38 +143,6 @@ CMapChecker::CMapChecker(const CWorldModel& world, bool useClientFiles)
 }
 
 namespace {
-
-// Runs job(0) to job(count - 1), each once, on up to `threads` threads, this one among them; when
-// no thread is to be had, this one runs them all. A job's exception comes out here.
-void RunJobs(int count, int threads, const std::function<void(int)>& job)
-{
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        try {
-            for (int run; (run = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-                job(run);
-        } catch (...) {
-            std::lock_guard<std::mutex> hold(failureLock);
-            failure = failure ? failure : std::current_exception();
-            next.store(count, std::memory_order_relaxed);
-        }
-    };
-    std::vector<std::thread> helpers;
-    try {
-        int wanted = std::min<int>({threads, count, int(std::max(1u, std::thread::hardware_concurrency()))});
-        for (int i = 1; i < wanted; ++i)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers: this thread takes what they would have.
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
 
 CProblem NewProblem(ProblemSeverity severity, const char* kind, const CPointMap& where, std::string message,
                     std::string section, int line, ProblemSubject subject, const void* object)
@@ -339,8 +299,8 @@ void CMapChecker::AffectedByTeleport(const CTeleport& teleport, bool deleting, s
 std::vector<CProblem> CMapChecker::CheckAll()
 {
     PrepareIndexes();
-    // Regions and teleporters are checked in runs, on threads of their own: the checks only read
-    // the world and the indexes. The cells under them are read through one cache, so with the
+    // Regions and teleporters are checked in runs on the threads that compose the saves: the
+    // checks only read the world and the indexes. The cells under them are read through one cache, so with the
     // client files the runs are all checked here.
     constexpr size_t REGIONS_A_RUN = 512;
     constexpr int SECTORS_A_RUN = 128;
@@ -363,7 +323,12 @@ std::vector<CProblem> CMapChecker::CheckAll()
             for (const CTeleport* teleport : m_world.GetSector(sector).m_Teleports)
                 CheckTeleport(*teleport, out);
     };
-    RunJobs(int(runs.size()), m_useClientFiles ? 1 : MAX_CHECK_THREADS, checkRun);
+    if (m_useClientFiles) {
+        for (int run = 0; run < int(runs.size()); ++run)
+            checkRun(run);
+    } else {
+        CScriptComposer().ForEach(runs.size(), [&](size_t run) { checkRun(int(run)); });
+    }
     std::vector<CProblem> problems;
     for (std::vector<CProblem>& run : runs)
         problems.insert(problems.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
