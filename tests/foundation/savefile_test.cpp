@@ -3,6 +3,7 @@
 #ifndef _WIN32
 
 #include "foundation/csavefile.h"
+#include "support/filesizelimit.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
 
@@ -13,7 +14,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,19 +128,14 @@ TEST(SaveFile, PiecesWrittenTogetherFollowEachOtherAndAShortWriteFails)
     EXPECT_EQ(dir.ReadFile("map.scp"), expected);
 
     // The system takes part of them only: the save fails and says why.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(4096);
+    ASSERT_TRUE(full.IsSet());
     std::string big(3000, 'x');
     std::vector<std::string_view> large{big, big, big};
     CSaveFile file;
     bool opened = file.Open(target.c_str());
     bool written = opened && file.Write(large.data(), large.size());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    full.Release();
     ASSERT_TRUE(opened);
     EXPECT_FALSE(written);
     EXPECT_FALSE(file.Commit());
@@ -253,17 +248,12 @@ TEST(SaveFile, AFailedWriteSaysWhyAndKeepsTheOldFile)
     std::string big(20000, 'x');
     for (const char* name : {"new.scp", "map.scp"}) { // replaced, and in place (two links)
         std::string path = dir.FilePath(name);
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        CFileSizeLimit full(4096);
+        ASSERT_TRUE(full.IsSet());
         std::string error;
-        bool saved_ = Save(path, big, &error);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        EXPECT_FALSE(saved_) << name;
+        bool written = Save(path, big, &error);
+        full.Release();
+        EXPECT_FALSE(written) << name;
         EXPECT_EQ(error, "cannot save '" + path + "': File too large");
     }
     EXPECT_EQ(dir.ReadFile("map.scp"), "old");
@@ -300,15 +290,10 @@ TEST(SaveFile, PermissionsAreHonouredUnprivileged)
     EXPECT_EQ(dir.ReadFile("locked/map.scp"), "new");
     EXPECT_EQ(Entries(locked), std::set<std::string>{"map.scp"});
     // A failed write in place puts the old contents back.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(4096);
+    ASSERT_TRUE(full.IsSet());
     bool savedBig = Save(inLocked, std::string(20000, 'x'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    full.Release();
     EXPECT_FALSE(savedBig);
     EXPECT_EQ(dir.ReadFile("locked/map.scp"), "new");
     chmod(locked.c_str(), 0755);

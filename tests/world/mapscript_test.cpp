@@ -4,12 +4,11 @@
 #include "world/mapsettings.h"
 
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "support/filesizelimit.h"
 #endif
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -284,15 +283,10 @@ TEST_F(MapScriptSave, SaveReplacesTheFileOnlyWhenComplete)
         ASSERT_NE(teleport, nullptr);
         teleport->SetName("a name long enough to fill the disk we pretend to have");
     }
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(4096);
+    ASSERT_TRUE(full.IsSet());
     bool savedFull = g_World.SaveMapScript(target.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    full.Release();
     EXPECT_FALSE(savedFull);
     EXPECT_EQ(m_dir.ReadFile("map.scp"), old);
 

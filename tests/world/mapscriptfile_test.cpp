@@ -4,15 +4,14 @@
 
 // The map script save as a file on disk: what it keeps of the file it replaces, and what it
 // refuses, through the world's own save.
+#include "support/filesizelimit.h"
 #include "support/nonewthreads.h"
 #include "support/unprivileged.h"
 #include "worldfixture.h"
 
 #include "foundation/csavefile.h"
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -77,15 +76,10 @@ TEST_F(MapScriptFile, AWriteThatFailsWhileTheScriptIsComposedSaysWhyAndKeepsTheO
 {
     ASSERT_TRUE(LoadMap(ManyTeleporters(60000)));
     std::string target = m_dir.WriteFile("map.scp", "old");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1 << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CFileSizeLimit full(1 << 20);
+    ASSERT_TRUE(full.IsSet());
     bool written = g_World.SaveMapScript(target.c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    full.Release();
     EXPECT_FALSE(written);
     EXPECT_EQ(std::string(CSaveFile::GetLastError()), "cannot save '" + target + "': File too large");
     EXPECT_EQ(m_dir.ReadFile("map.scp"), "old");
